@@ -42,3 +42,20 @@ TEST(VesselModuleLoader, SaysWhyAModuleCannotBeUsed) {
   EXPECT_EQ(sim::VesselModule::Open(VANTREL_SYSTEM_LIBRARY, error), nullptr);
   EXPECT_EQ(error, VANTREL_SYSTEM_LIBRARY ": the module does not export ovcInit");
 }
+
+TEST(World, FindsTheEarliestVesselOfANameAndForgetsARemovedOne) {
+  sim::World& world = sim::world();
+  world.Clear();
+  VesselObject& first = world.AddVessel("Twin", sim::kPayloadClass);
+  VesselObject& other = world.AddVessel("Other", sim::kPayloadClass);
+  VesselObject& second = world.AddVessel("Twin", sim::kPayloadClass);
+  EXPECT_EQ(world.Find("Twin"), &first);
+  world.RemoveVessel(first);
+  EXPECT_EQ(world.Find("Twin"), &second);
+  EXPECT_EQ(world.Find("Other"), &other);
+  world.RemoveVessel(second);
+  EXPECT_EQ(world.Find("Twin"), nullptr);
+  ASSERT_EQ(world.vessels().size(), 1U);
+  EXPECT_EQ(world.vessels().front().get(), &other);
+  world.Clear();
+}

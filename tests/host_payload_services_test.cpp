@@ -73,6 +73,25 @@ TEST_F(HostPayloadServices, DetachChildReleasesWhatIsAttachedAndNothingElse) {
   EXPECT_EQ(payload->released_from, nullptr);
 }
 
+// The carrier lists what it released, in order, until either side is gone.
+TEST_F(HostPayloadServices, ReleasesStayListedOnTheCarrierUntilEitherIsRemoved) {
+  VesselObject* first = sim::world().AttachPayload(*carrier_object, "P1", "First", 1.0);
+  VesselObject* second = sim::world().AttachPayload(*carrier_object, "P2", "Second", 2.0);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(Carrier().DetachChild(carrier_object->attachments[1].get(), 0.3));
+  EXPECT_TRUE(Carrier().DetachChild(carrier_object->attachments[0].get(), 0.3));
+  EXPECT_EQ(carrier_object->first_released, second);
+  EXPECT_EQ(second->next_released, first);
+  EXPECT_EQ(carrier_object->last_released, first);
+
+  sim::world().RemoveVessel(*second);
+  EXPECT_EQ(carrier_object->first_released, first);
+  EXPECT_EQ(first->previous_released, nullptr);
+  sim::world().RemoveVessel(*carrier_object);
+  EXPECT_EQ(first->released_from, nullptr);
+  EXPECT_EQ(first->next_released, nullptr);
+}
+
 TEST_F(HostPayloadServices, GetObjectNameKeepsWithinTheBufferAndTerminates) {
   VesselObject& vessel = sim::world().AddVessel("Cargo", sim::kPayloadClass);
   const struct {

@@ -1,14 +1,12 @@
 #include "app/ring_record.h"
 
-#include <algorithm>
-
 #include "app/run_trace.h"
 
 namespace sim {
 
 namespace {
 
-RingRecord RecordRing(const World& world, const VesselObject& ring) {
+RingRecord RecordRing(const VesselObject& ring) {
   RingRecord record;
   record.vessel = ring.name;
   record.selected = SelectedPort(ring);
@@ -22,14 +20,11 @@ RingRecord RecordRing(const World& world, const VesselObject& ring) {
     }
     record.ports.push_back(std::move(port));
   }
-  for (const auto& vessel : world.vessels()) {
-    const AttachmentObject* from = vessel->released_from;
-    if (from == nullptr || from->owner != &ring || !vessel->release_velocity) continue;
-    record.releases.push_back({vessel->name, vessel->empty_mass, from->id, vessel->release_time,
-                               *vessel->release_velocity});
+  for (const VesselObject* vessel = ring.first_released; vessel != nullptr;
+       vessel = vessel->next_released) {
+    record.releases.push_back({vessel->name, vessel->empty_mass, vessel->released_from->id,
+                               vessel->release_time, *vessel->release_velocity});
   }
-  std::stable_sort(record.releases.begin(), record.releases.end(),
-                   [](const ReleaseRecord& a, const ReleaseRecord& b) { return a.time < b.time; });
   return record;
 }
 
@@ -38,7 +33,7 @@ RingRecord RecordRing(const World& world, const VesselObject& ring) {
 std::vector<RingRecord> RecordRings(const World& world) {
   std::vector<RingRecord> rings;
   for (const auto& vessel : world.vessels()) {
-    if (vessel->interface != nullptr) rings.push_back(RecordRing(world, *vessel));
+    if (vessel->interface != nullptr) rings.push_back(RecordRing(*vessel));
   }
   return rings;
 }

@@ -18,8 +18,6 @@ bool VESSEL::DetachChild(AttachmentHandle attachment, double velocity) const {
   if (child == nullptr) return false;
   attachment->child = nullptr;
   child->attached_to = nullptr;
-  child->release_velocity = velocity;
-  child->release_time = sim::world().time;
-  child->released_from = attachment;
+  sim::world().Release(*child, *attachment, velocity);
   return true;
 }

@@ -11,12 +11,31 @@ void VesselObject::RecordDefinition(std::string call) {
 
 namespace sim {
 
+namespace {
+
+// Takes vessel out of the list of what its former parent released.
+void ForgetRelease(VesselObject& vessel) {
+  if (vessel.released_from == nullptr) return;
+  VesselObject& owner = *vessel.released_from->owner;
+  (vessel.previous_released != nullptr ? vessel.previous_released->next_released
+                                       : owner.first_released) = vessel.next_released;
+  (vessel.next_released != nullptr ? vessel.next_released->previous_released
+                                   : owner.last_released) = vessel.previous_released;
+  vessel.next_released = nullptr;
+  vessel.previous_released = nullptr;
+  vessel.released_from = nullptr;
+}
+
+}  // namespace
+
 VesselObject& World::AddVessel(std::string name, std::string class_name) {
   auto vessel = std::make_unique<VesselObject>();
   vessel->name = std::move(name);
   vessel->class_name = std::move(class_name);
-  vessels_.push_back(std::move(vessel));
-  return *vessels_.back();
+  vessel->serial = vessels_added_++;
+  const auto place = vessels_.insert(vessels_.end(), std::move(vessel));
+  by_name_.emplace((*place)->name, place);
+  return **place;
 }
 
 VesselObject* World::AddModuleVessel(std::string name, std::string class_name,
@@ -59,20 +78,31 @@ void World::DefineClass(VesselObject& vessel) {
   vessel.in_class_setup = false;
 }
 
+void World::Release(VesselObject& child, const AttachmentObject& point, double velocity) const {
+  ForgetRelease(child);
+  child.release_velocity = velocity;
+  child.release_time = time;
+  child.released_from = &point;
+  VesselObject& owner = *point.owner;
+  child.previous_released = owner.last_released;
+  (owner.last_released != nullptr ? owner.last_released->next_released : owner.first_released) =
+      &child;
+  owner.last_released = &child;
+}
+
 void World::RemoveVessel(VesselObject& vessel) {
   if (vessel.attached_to != nullptr) vessel.attached_to->child = nullptr;
   for (const auto& attachment : vessel.attachments) {
     if (attachment->child != nullptr) attachment->child->attached_to = nullptr;
   }
-  for (const auto& other : vessels_) {
-    if (other->released_from != nullptr && other->released_from->owner == &vessel) {
-      other->released_from = nullptr;
-    }
-  }
+  while (vessel.first_released != nullptr) ForgetRelease(*vessel.first_released);
+  ForgetRelease(vessel);
   if (vessel.interface != nullptr) vessel.module->ovcExit(vessel.interface);
-  const auto found = std::find_if(vessels_.begin(), vessels_.end(),
-                                  [&](const auto& held) { return held.get() == &vessel; });
-  vessels_.erase(found);
+  auto named = by_name_.find(vessel.name);
+  while (named->second->get() != &vessel) ++named;
+  const Vessels::iterator place = named->second;
+  by_name_.erase(named);
+  vessels_.erase(place);
 }
 
 void World::Clear() {
@@ -85,9 +115,13 @@ void World::Clear() {
 }
 
 VesselObject* World::Find(std::string_view name) const {
-  const auto found = std::find_if(vessels_.begin(), vessels_.end(),
-                                  [&](const auto& vessel) { return vessel->name == name; });
-  return found != vessels_.end() ? found->get() : nullptr;
+  auto [named, end] = by_name_.equal_range(name);
+  VesselObject* earliest = nullptr;
+  for (; named != end; ++named) {
+    VesselObject* vessel = named->second->get();
+    if (earliest == nullptr || vessel->serial < earliest->serial) earliest = vessel;
+  }
+  return earliest;
 }
 
 VESSEL3& Callbacks(const VesselObject& vessel) { return *static_cast<VESSEL3*>(vessel.interface); }

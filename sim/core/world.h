@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/host_probe.h"
@@ -59,6 +61,7 @@ struct AirfoilObject {
 // One vessel of the simulation. Vessels of a module's class have an interface
 // that the module created; generic vessels have none.
 struct VesselObject {
+  unsigned long serial = 0;  // its place among the vessels in the order they were added
   std::string name;
   std::string class_name;
   const sim::VesselModule* module = nullptr;
@@ -82,6 +85,13 @@ struct VesselObject {
   std::optional<double> release_velocity;           // given when DetachChild released this vessel
   double release_time = 0.0;                        // the world's time at that release
   const AttachmentObject* released_from = nullptr;  // the point it left, while its owner exists
+  // The vessels released from this vessel's points, oldest first, linked
+  // through each other: removing a vessel forgets its releases without
+  // looking at every vessel, and a release allocates nothing.
+  VesselObject* first_released = nullptr;
+  VesselObject* last_released = nullptr;
+  VesselObject* next_released = nullptr;  // among those of the point's owner
+  VesselObject* previous_released = nullptr;
 
   // The simulator's own scenario state of the vessel: its status line and
   // every other line of its block that it does not know, kept to be written
@@ -117,13 +127,19 @@ class World {
   static void Attach(VesselObject& child, AttachmentObject& point);
   // Runs a module vessel's class setup, recording its definition calls.
   static void DefineClass(VesselObject& vessel);
-  // Removes a vessel; a module vessel's interface goes back through ovcExit.
+  // Notes that child left point, at the world's time, with the velocity.
+  void Release(VesselObject& child, const AttachmentObject& point, double velocity) const;
+  // Removes a vessel, in time independent of the number of vessels; a module
+  // vessel's interface goes back through ovcExit.
   void RemoveVessel(VesselObject& vessel);
-  // Removes every vessel.
+  // Removes every vessel, newest first.
   void Clear();
 
+  // The earliest added vessel of that name, or null; found through an index.
   VesselObject* Find(std::string_view name) const;
-  const std::vector<std::unique_ptr<VesselObject>>& vessels() const { return vessels_; }
+  // Every vessel, in the order they were added.
+  using Vessels = std::list<std::unique_ptr<VesselObject>>;
+  const Vessels& vessels() const { return vessels_; }
 
   // Seconds since the simulation started; whoever runs the time steps
   // advances it, and releases are stamped with it.
@@ -143,7 +159,11 @@ class World {
   std::optional<std::array<double, 5>> wave_drag_arguments;
 
  private:
-  std::vector<std::unique_ptr<VesselObject>> vessels_;
+  Vessels vessels_;
+  // By name; names a vessel's own text. A scenario never names two vessels
+  // alike, but tests may, so a name can hold several.
+  std::unordered_multimap<std::string_view, Vessels::iterator> by_name_;
+  unsigned long vessels_added_ = 0;
   unsigned long call_count_ = 0;
 };
 

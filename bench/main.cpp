@@ -80,7 +80,6 @@ void LoadCycle(benchmark::State& state, const std::string& path) {
     sim::world().RemoveVessel(*ring);
     module.reset();
   }
-  sim::world().init_lib_calls.clear();
 }
 
 // Prints what Google Benchmark reports, and keeps each path's time.

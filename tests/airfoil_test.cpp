@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/api.h"
+#include "support/host_counters.h"
 #include "support/module_fixture.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(Airfoils, ClassSetupDefinesVerticalThenHorizontalWithTheirArguments) {
 }
 
 TEST_F(Airfoils, AreDefinedRightAfterTheMeshAndBeforeTheFirstPort) {
-  const std::vector<std::string>& calls = ring->definition_calls;
+  const std::vector<std::string>& calls = sim::host_counters().TextsOf(*ring).definition_calls;
   size_t vertical = 0;
   while (vertical < calls.size() && calls[vertical].rfind("CreateAirfoil3(", 0) != 0) ++vertical;
   ASSERT_GT(vertical, 0U);
@@ -231,12 +232,13 @@ TEST_F(Airfoils, HorizontalDragDependsOnMachAlone) {
 
 TEST_F(Airfoils, AskTheHostForDragWithTheirOwnConstants) {
   for (const Airfoil airfoil : {kVertical, kHorizontal}) {
-    sim::world().induced_drag_arguments.reset();
-    sim::world().wave_drag_arguments.reset();
+    sim::host_counters().induced_drag_arguments.reset();
+    sim::host_counters().wave_drag_arguments.reset();
     Evaluate(airfoil, 0.3, 0.9);
-    EXPECT_EQ(sim::world().induced_drag_arguments, (std::array<double, 3>{0.0, 1.5, 0.7}))
+    EXPECT_EQ(sim::host_counters().induced_drag_arguments, (std::array<double, 3>{0.0, 1.5, 0.7}))
         << airfoil;
-    EXPECT_EQ(sim::world().wave_drag_arguments, (std::array<double, 5>{0.9, 0.75, 1.0, 1.1, 0.04}))
+    EXPECT_EQ(sim::host_counters().wave_drag_arguments,
+              (std::array<double, 5>{0.9, 0.75, 1.0, 1.1, 0.04}))
         << airfoil;
   }
 }

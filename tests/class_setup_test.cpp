@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/heap.h"
+#include "support/host_counters.h"
 #include "support/module_fixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ using ClassSetup = LoadedModule;
 
 TEST_F(ClassSetup, TellsTheSimulatorEveryValueInOrder) {
   const VesselObject& ring = AddRing();
-  EXPECT_EQ(ring.definition_calls, kClassSetupCalls);
+  EXPECT_EQ(sim::host_counters().TextsOf(ring).definition_calls, kClassSetupCalls);
   EXPECT_EQ(ring.empty_mass, 200.0);
 }
 

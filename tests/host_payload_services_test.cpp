@@ -65,7 +65,7 @@ TEST_F(HostPayloadServices, DetachChildReleasesWhatIsAttachedAndNothingElse) {
   // The host keeps when and where the payload left, for pictures of the run.
   EXPECT_EQ(payload->release_time, 12.5);
   EXPECT_EQ(payload->released_from, point);
-  EXPECT_EQ(point->detach_requests, 2);
+  EXPECT_EQ(sim::host_counters().Of(*carrier_object).detach_requests[0], 2);
   EXPECT_FALSE(Carrier().DetachChild(point, 0.3));
 
   // Once the carrier is gone, the payload no longer points into it.
@@ -137,9 +137,9 @@ TEST_F(HostPayloadServices, ParsedLinesAreRecordedAndWrittenBackAfterTheStatus) 
   char other_line[] = "FUEL 0.5";
   Carrier().ParseScenarioLineEx(other_line, &status_marker);
   Carrier().ParseScenarioLineEx(status_line, &status_marker);
-  EXPECT_EQ(carrier_object->parsed_scenario_lines,
-            (std::vector<ParsedScenarioLine>{{"FUEL 0.5", &status_marker},
-                                             {"STATUS Landed Moon", &status_marker}}));
+  EXPECT_EQ(sim::host_counters().TextsOf(*carrier_object).parsed_scenario_lines,
+            (std::vector<sim::ParsedScenarioLine>{{"FUEL 0.5", &status_marker},
+                                                  {"STATUS Landed Moon", &status_marker}}));
   EXPECT_EQ(sim::SaveVesselState(*carrier_object),
             (std::vector<std::string>{"STATUS Landed Moon", "FUEL 0.5"}));
 }
@@ -151,9 +151,9 @@ TEST_F(HostPayloadServices, DefaultLoadingPassesEveryLineToTheParser) {
   sim::ScenarioBlock block({"STATUS Landed Moon", "NPLS 3"});
   int status_marker = 0;
   plain.clbkLoadState(&block, &status_marker);
-  EXPECT_EQ(carrier_object->parsed_scenario_lines,
-            (std::vector<ParsedScenarioLine>{{"STATUS Landed Moon", &status_marker},
-                                             {"NPLS 3", &status_marker}}));
+  EXPECT_EQ(sim::host_counters().TextsOf(*carrier_object).parsed_scenario_lines,
+            (std::vector<sim::ParsedScenarioLine>{{"STATUS Landed Moon", &status_marker},
+                                                  {"NPLS 3", &status_marker}}));
   EXPECT_EQ(sim::SaveVesselState(*carrier_object),
             (std::vector<std::string>{"STATUS Landed Moon", "NPLS 3"}));
 }

@@ -8,6 +8,7 @@
 #include "core/module_loader.h"
 #include "core/world.h"
 #include "support/heap.h"
+#include "support/host_counters.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void Cycle() {
   ASSERT_EQ(ring->attachments.size(), 12U);
   sim::world().RemoveVessel(*ring);
   module.reset();
-  sim::world().init_lib_calls.clear();
+  sim::host_counters().init_lib_calls.clear();
 }
 
 std::size_t LiveAllocations() {

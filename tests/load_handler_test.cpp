@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/world.h"
+#include "support/host_counters.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ FARPROC GetProcAddress(HINSTANCE /*module*/, const char* name) {
 
 TEST_F(LoadHandler, LoadInitialisesTheLibraryThenLooksForAnExitFunction) {
   EXPECT_TRUE(ModuleLoadHandler(Instance(0), DLL_PROCESS_ATTACH));
-  EXPECT_EQ(sim::world().init_lib_calls, std::vector<HINSTANCE>{Instance(0)});
+  EXPECT_EQ(sim::host_counters().init_lib_calls, std::vector<HINSTANCE>{Instance(0)});
   EXPECT_EQ(lookups, (std::vector<std::string>{"ExitModule", "opcDLLExit"}));
   EXPECT_EQ(module_exit_fn, nullptr);
   EXPECT_TRUE(ModuleLoadHandler(Instance(0), DLL_PROCESS_DETACH));
@@ -72,7 +73,7 @@ TEST_F(LoadHandler, ThreadNotificationsDoNothingAndSucceed) {
   for (unsigned long reason : {DLL_THREAD_ATTACH, DLL_THREAD_DETACH}) {
     EXPECT_TRUE(ModuleLoadHandler(Instance(3), reason));
   }
-  EXPECT_TRUE(sim::world().init_lib_calls.empty());
+  EXPECT_TRUE(sim::host_counters().init_lib_calls.empty());
   EXPECT_TRUE(lookups.empty());
   EXPECT_TRUE(exit_calls.empty());
   EXPECT_EQ(module_exit_fn, &RecordExit);

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/host_counters.h"
 #include "support/loaded_code.h"
 #include "support/module_fixture.h"
 
@@ -22,7 +23,7 @@ using ModuleLoading = LoadedModule;
 TEST_F(ModuleLoading, LoadCallsInitLibOnceWithTheModulesBaseAddress) {
   const void* base = ModuleBaseOf(reinterpret_cast<const void*>(module->ovcInit));
   ASSERT_NE(base, nullptr);
-  EXPECT_EQ(sim::world().init_lib_calls, std::vector<HINSTANCE>{module->instance()});
+  EXPECT_EQ(sim::host_counters().init_lib_calls, std::vector<HINSTANCE>{module->instance()});
   EXPECT_EQ(static_cast<const void*>(module->instance()), base);
 }
 
@@ -63,7 +64,7 @@ TEST(ModuleThreads, ThreadNotificationsChangeNothing) {
   bool thread_ran = false;
   std::thread([&thread_ran] { thread_ran = true; }).join();
   EXPECT_TRUE(thread_ran);
-  EXPECT_EQ(sim::world().init_lib_calls, std::vector<HINSTANCE>{instance});
+  EXPECT_EQ(sim::host_counters().init_lib_calls, std::vector<HINSTANCE>{instance});
   EXPECT_TRUE(module_exit_calls.empty());
 
   variant.reset();
@@ -74,7 +75,7 @@ TEST(ModuleThreads, ThreadNotificationsChangeNothing) {
 // host had seen when the static got its value.
 std::vector<std::size_t> init_lib_calls_at_static_initialisation;
 extern "C" OAPIFUNC void RecordStaticInitialisation() {
-  init_lib_calls_at_static_initialisation.push_back(sim::world().init_lib_calls.size());
+  init_lib_calls_at_static_initialisation.push_back(sim::host_counters().init_lib_calls.size());
 }
 
 TEST(ModuleLoadOrder, TheLoadHandlerRunsAfterEveryStaticHasItsValue) {
@@ -84,7 +85,7 @@ TEST(ModuleLoadOrder, TheLoadHandlerRunsAfterEveryStaticHasItsValue) {
   auto variant = sim::VesselModule::Open(VANTREL_STATIC_PROBE_PATH, error);
   ASSERT_NE(variant, nullptr) << error;
   EXPECT_EQ(init_lib_calls_at_static_initialisation, std::vector<std::size_t>{0});
-  EXPECT_EQ(sim::world().init_lib_calls, std::vector<HINSTANCE>{variant->instance()});
+  EXPECT_EQ(sim::host_counters().init_lib_calls, std::vector<HINSTANCE>{variant->instance()});
   variant.reset();
   sim::world().Clear();
 }

@@ -91,7 +91,8 @@ TEST_F(PayloadRelease, KeysSelectAndReleaseOnlyOnAPressWithoutShiftOrCtrl) {
     EXPECT_EQ(Callbacks(vessel).clbkKeyEvent(example.key, example.down, state), example.result);
     EXPECT_EQ(Ring(vessel).next_payload, example.selected_after);
     for (int port = 0; port < kPayloadPortCount; ++port) {
-      EXPECT_EQ(vessel.attachments[port]->detach_requests, port == example.released ? 1 : 0)
+      EXPECT_EQ(sim::host_counters().Of(vessel).detach_requests[port],
+                port == example.released ? 1 : 0)
           << "PL" << port + 1;
     }
   }
@@ -117,11 +118,11 @@ TEST_F(PayloadRelease, TwelvePressesGoRoundTheRingOnce) {
   for (int press = 0; press < kPayloadPortCount; ++press) {
     const int port = (7 + press) % kPayloadPortCount;
     EXPECT_EQ(Press(kKeyJ), 1);
-    EXPECT_EQ(Port(port).detach_requests, 1) << "PL" << port + 1;
+    EXPECT_EQ(sim::host_counters().Of(*ring).detach_requests[port], 1) << "PL" << port + 1;
     EXPECT_EQ(Selected(), (port + 1) % kPayloadPortCount);
   }
   for (int port = 0; port < kPayloadPortCount; ++port) {
-    EXPECT_EQ(Port(port).detach_requests, 1) << "PL" << port + 1;
+    EXPECT_EQ(sim::host_counters().Of(*ring).detach_requests[port], 1) << "PL" << port + 1;
   }
 }
 

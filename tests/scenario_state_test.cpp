@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/scenario.h"
+#include "support/host_counters.h"
 #include "support/module_fixture.h"
 
 namespace {
@@ -80,9 +81,9 @@ TEST_F(ScenarioState, ReadsItsOwnLineAndHandsEveryOtherLineBackAsItCame) {
     Callbacks(ring).clbkLoadState(&block, status);
 
     EXPECT_EQ(Ring(ring).next_payload, example.selected);
-    std::vector<ParsedScenarioLine> expected;
+    std::vector<sim::ParsedScenarioLine> expected;
     for (const std::string& line : example.passed_on) expected.push_back({line, status});
-    EXPECT_EQ(ring.parsed_scenario_lines, expected);
+    EXPECT_EQ(sim::host_counters().TextsOf(ring).parsed_scenario_lines, expected);
   }
 }
 
@@ -90,8 +91,8 @@ TEST_F(ScenarioState, ABlockWithoutTheKeyLeavesTheFirstPortSelected) {
   VesselObject* ring = Load({"STATUS Orbiting Earth"});
   ASSERT_NE(ring, nullptr);
   EXPECT_EQ(Ring(*ring).next_payload, 0);
-  EXPECT_EQ(ring->parsed_scenario_lines,
-            (std::vector<ParsedScenarioLine>{{"STATUS Orbiting Earth", ring}}));
+  EXPECT_EQ(sim::host_counters().TextsOf(*ring).parsed_scenario_lines,
+            (std::vector<sim::ParsedScenarioLine>{{"STATUS Orbiting Earth", ring}}));
 }
 
 TEST_F(ScenarioState, SavesTheSimulatorsLinesFirstThenTheSelectedPort) {

@@ -54,5 +54,5 @@ TEST_F(SteadyState, CoefficientFunctionsAllocateNothing) {
   }
   EXPECT_EQ(sim::heap_probe().allocations - before, 0U);
   EXPECT_GT(checksum, 2 * 1000 * 0.03);  // every call gave its drag
-  EXPECT_TRUE(sim::world().wave_drag_arguments.has_value());
+  EXPECT_TRUE(sim::host_counters().wave_drag_arguments.has_value());
 }

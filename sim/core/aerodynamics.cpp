@@ -18,17 +18,20 @@ AirfoilHandle VESSEL::CreateAirfoil3(AIRFOIL_ORIENTATION orientation, const VECT
                                      double area, double aspect_ratio) const {
   vessel_->airfoils.push_back(std::make_unique<AirfoilObject>(AirfoilObject{
       vessel_, orientation, reference, coefficients, context, chord, area, aspect_ratio}));
-  vessel_->RecordDefinition(sim::CallText("CreateAirfoil3", orientation, reference, coefficients,
-                                          static_cast<const void*>(context), chord, area,
-                                          aspect_ratio) +
-                            " = #" + std::to_string(vessel_->airfoils.size() - 1));
+  sim::RecordDefinition(*vessel_, [&] {
+    return sim::CallText("CreateAirfoil3", orientation, reference, coefficients,
+                         static_cast<const void*>(context), chord, area, aspect_ratio) +
+           " = #" + std::to_string(vessel_->airfoils.size() - 1);
+  });
   return vessel_->airfoils.back().get();
 }
 
 // Lift-induced drag of a finite wing: cl^2 / (pi * A * e), with A the aspect
 // ratio and e the span efficiency (1 for an elliptic lift distribution).
 double oapiGetInducedDrag(double cl, double aspect_ratio, double efficiency) {
-  sim::world().induced_drag_arguments = {cl, aspect_ratio, efficiency};
+  if (sim::world().probe != nullptr) {
+    sim::world().probe->InducedDragAsked({cl, aspect_ratio, efficiency});
+  }
   return cl * cl / (kPi * aspect_ratio * efficiency);
 }
 
@@ -42,7 +45,9 @@ double oapiGetInducedDrag(double cl, double aspect_ratio, double efficiency) {
 //   to 1 / sqrt(M^2 - 1), scaled to meet cd_max at M3.
 // A NaN Mach number gives NaN.
 double oapiGetWaveDrag(double mach, double mach1, double mach2, double mach3, double cd_max) {
-  sim::world().wave_drag_arguments = {mach, mach1, mach2, mach3, cd_max};
+  if (sim::world().probe != nullptr) {
+    sim::world().probe->WaveDragAsked({mach, mach1, mach2, mach3, cd_max});
+  }
   if (mach < mach1) return 0.0;
   if (mach < mach2) {
     const double s = (mach - mach1) / (mach2 - mach1);

@@ -13,7 +13,7 @@ VesselHandle VESSEL::GetAttachmentStatus(AttachmentHandle attachment) const {
 // time and the point it left; false when the point holds none.
 bool VESSEL::DetachChild(AttachmentHandle attachment, double velocity) const {
   if (attachment == nullptr) return false;
-  ++attachment->detach_requests;
+  if (sim::world().probe != nullptr) sim::world().probe->DetachRequested(*attachment);
   VesselObject* const child = attachment->child;
   if (child == nullptr) return false;
   attachment->child = nullptr;

@@ -7,7 +7,10 @@
 #include "core/world.h"
 #include "host/api.h"
 
-void InitLib(HINSTANCE module) { sim::world().init_lib_calls.push_back(module); }
+// The simulator keeps nothing of a module's start-up; a probe hears of it.
+void InitLib(HINSTANCE module) {
+  if (sim::world().probe != nullptr) sim::world().probe->LibraryStarted(module);
+}
 
 namespace {
 

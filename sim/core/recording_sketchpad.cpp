@@ -7,6 +7,13 @@
 
 namespace sim {
 
+namespace {
+
+// Numbered only for a probe, which orders calls against each other.
+unsigned long CallNumber() { return world().probe != nullptr ? world().probe->NumberCall() : 0; }
+
+}  // namespace
+
 std::string_view SketchpadCall::Text() const {
   return {text.data(), static_cast<std::size_t>(std::clamp(length, 0, kTextCapacity))};
 }
@@ -14,7 +21,7 @@ std::string_view SketchpadCall::Text() const {
 unsigned int RecordingSketchpad::SetTextColor(unsigned int colour) {
   SketchpadCall& call = calls_.emplace_back();
   call.kind = SketchpadCall::Kind::kSetTextColor;
-  call.number = world().NextCallNumber();
+  call.number = CallNumber();
   call.colour = colour;
   const unsigned int previous = colour_;
   colour_ = colour;
@@ -25,7 +32,7 @@ unsigned int RecordingSketchpad::SetTextColor(unsigned int colour) {
 bool RecordingSketchpad::Text(int x, int y, const char* text, int len) {
   SketchpadCall& call = calls_.emplace_back();
   call.kind = SketchpadCall::Kind::kText;
-  call.number = world().NextCallNumber();
+  call.number = CallNumber();
   call.x = x;
   call.y = y;
   call.length = len;

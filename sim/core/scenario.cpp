@@ -71,10 +71,10 @@ void oapiWriteScenario_string(void* scenario, char* key, char* value) {
   static_cast<sim::ScenarioBlock*>(scenario)->Write(std::string(key) + ' ' + value);
 }
 
-// Records the line with its status pointer and takes it into the vessel's own
-// state. The status pointer is only recorded: modules pass on what they got.
+// Takes the line into the vessel's own state. The status pointer is only
+// shown to a probe: modules pass on what they got.
 // NOLINTNEXTLINE(readability-non-const-parameter): the simulator's signature
 void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
-  vessel_->parsed_scenario_lines.push_back({line, status});
+  if (sim::world().probe != nullptr) sim::world().probe->ScenarioLineParsed(*vessel_, line, status);
   sim::ReadOwnState(*vessel_, line);
 }

@@ -5,10 +5,6 @@
 #include "core/module_loader.h"
 #include "host/vessel.h"
 
-void VesselObject::RecordDefinition(std::string call) {
-  if (in_class_setup) definition_calls.push_back(std::move(call));
-}
-
 namespace sim {
 
 namespace {
@@ -91,6 +87,7 @@ void World::Release(VesselObject& child, const AttachmentObject& point, double v
 }
 
 void World::RemoveVessel(VesselObject& vessel) {
+  if (probe != nullptr) probe->VesselRemoved(vessel);
   if (vessel.attached_to != nullptr) vessel.attached_to->child = nullptr;
   for (const auto& attachment : vessel.attachments) {
     if (attachment->child != nullptr) attachment->child->attached_to = nullptr;
@@ -108,9 +105,6 @@ void World::RemoveVessel(VesselObject& vessel) {
 void World::Clear() {
   while (!vessels_.empty()) RemoveVessel(*vessels_.back());
   time = 0.0;
-  init_lib_calls.clear();
-  induced_drag_arguments.reset();
-  wave_drag_arguments.reset();
   if (probe != nullptr) probe->WorldCleared();
 }
 

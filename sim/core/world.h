@@ -2,7 +2,6 @@
 // vessels' modules told it.
 #pragma once
 
-#include <array>
 #include <list>
 #include <memory>
 #include <optional>
@@ -31,18 +30,6 @@ struct AttachmentObject {
   std::string id;
   bool loose = false;
   VesselObject* child = nullptr;  // the vessel attached here, if any
-  int detach_requests = 0;        // DetachChild calls for this point, empty or not
-};
-
-// A line of a scenario block that a module handed back to the simulator's
-// parser, with the status pointer that came with it.
-struct ParsedScenarioLine {
-  std::string line;
-  void* status = nullptr;
-
-  bool operator==(const ParsedScenarioLine& other) const {
-    return line == other.line && status == other.status;
-  }
 };
 
 // One airfoil of a vessel, as its module defined it. The simulator calls the
@@ -73,10 +60,8 @@ struct VesselObject {
   std::vector<std::unique_ptr<AirfoilObject>> airfoils;
   AttachmentObject* attached_to = nullptr;  // the parent's attachment holding this vessel
 
-  // Every definition call the vessel's module made during class setup, in
-  // order, as text: the call's name and its arguments, doubles in their
-  // shortest exact form. Calls outside class setup change the vessel only.
-  std::vector<std::string> definition_calls;
+  // While class setup runs, a probe hears of each definition call; calls
+  // outside it change the vessel only.
   bool in_class_setup = false;
 
   // The flight model that the vessel's interface was constructed with.
@@ -95,13 +80,9 @@ struct VesselObject {
 
   // The simulator's own scenario state of the vessel: its status line and
   // every other line of its block that it does not know, kept to be written
-  // back. parsed_scenario_lines records each line a module passed on.
+  // back.
   std::string status = "Orbiting Earth";
   std::vector<std::string> kept_scenario_lines;
-  std::vector<ParsedScenarioLine> parsed_scenario_lines;
-
-  // Adds a definition call to definition_calls while class setup runs.
-  void RecordDefinition(std::string call);
 };
 
 namespace sim {
@@ -125,7 +106,7 @@ class World {
   static AttachmentObject* FindAttachment(const VesselObject& vessel, std::string_view id);
   // Attaches child to a point that holds nothing.
   static void Attach(VesselObject& child, AttachmentObject& point);
-  // Runs a module vessel's class setup, recording its definition calls.
+  // Runs a module vessel's class setup; a probe hears of its definition calls.
   static void DefineClass(VesselObject& vessel);
   // Notes that child left point, at the world's time, with the velocity.
   void Release(VesselObject& child, const AttachmentObject& point, double velocity) const;
@@ -145,18 +126,8 @@ class World {
   // advances it, and releases are stamped with it.
   double time = 0.0;
 
-  // Numbers the calls that tests order against each other, from 1 up: those
-  // on a drawing surface, and those a probe is told of.
-  unsigned long NextCallNumber() { return ++call_count_; }
-
-  // Module-wide calls that tests must see.
-  std::vector<HINSTANCE> init_lib_calls;
-  // Told of what the module asks while vessels fly; set by tests only.
+  // Told of what the module asks and defines; set by tests only.
   HostProbe* probe = nullptr;
-  // The arguments of the latest call of each drag function, kept as numbers:
-  // coefficient functions run many times a step and must not allocate.
-  std::optional<std::array<double, 3>> induced_drag_arguments;
-  std::optional<std::array<double, 5>> wave_drag_arguments;
 
  private:
   Vessels vessels_;
@@ -164,11 +135,18 @@ class World {
   // alike, but tests may, so a name can hold several.
   std::unordered_multimap<std::string_view, Vessels::iterator> by_name_;
   unsigned long vessels_added_ = 0;
-  unsigned long call_count_ = 0;
 };
 
 // The one world that the simulator's exported functions act on.
 World& world();
+
+// Tells the probe of a definition call of the vessel's class setup; the
+// call's text is made only when a probe listens.
+template <typename MakeText>
+void RecordDefinition(const VesselObject& vessel, MakeText make_text) {
+  if (world().probe != nullptr && vessel.in_class_setup)
+    world().probe->Defined(vessel, make_text());
+}
 
 // The callbacks of a module vessel: every one answers those of the newest
 // interface.

@@ -3,6 +3,8 @@
 // saved, loaded and saved again gives the same text.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/input_error.h"
@@ -16,7 +18,14 @@ namespace {
 std::string Loaded(sim::Simulation& simulation, const std::string& path) {
   sim::world().Clear();
   simulation.LoadScenario(path);
-  return simulation.ScenarioText();
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  simulation.WriteScenario(out);
+  std::fclose(out);
+  std::string saved(text, size);
+  std::free(text);
+  return saved;
 }
 
 }  // namespace

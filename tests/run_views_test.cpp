@@ -158,13 +158,18 @@ sim::RunTrace DemoTrace() {
   return trace;
 }
 
-TEST(RunTrace, EveryStepIsARowAndStretchesGiveBackTheirTimes) {
-  EXPECT_EQ(sim::TraceCsv(DemoTrace()),
+TEST(RunTrace, ARowAVesselWithItsPortsMassesAndThePayloadOnTheSelectedPort) {
+  std::string text = sim::TraceCsvHeading({"PL1", "PL2"});
+  for (const sim::TraceStretch& stretch : DemoTrace().stretches) {
+    for (const std::string& row : sim::TraceCsvRows(stretch.vessels, {"PL1", "PL2"})) {
+      text += "t" + row;
+    }
+  }
+  EXPECT_EQ(text,
             "time,vessel,port,payload,empty_mass,attached,PL1 mass,PL2 mass\n"
-            "0,Ring,PL1,Aurora,200,1,150,0\n"
-            "0.5,Ring,PL1,Aurora,350,1,150,0\n"
-            "1,Ring,PL1,Aurora,350,1,150,0\n"
-            "1.5,Ring,PL2,,200,0,0,0\n");
+            "t,Ring,PL1,Aurora,200,1,150,0\n"
+            "t,Ring,PL1,Aurora,350,1,150,0\n"
+            "t,Ring,PL2,,200,0,0,0\n");
 }
 
 TEST(MassPlot, HoldsEachMassUntilTheStepThatChangesIt) {

@@ -5,6 +5,7 @@
 
 #include "app/flight.h"
 #include "app/simulation.h"
+#include "app/text_formats.h"
 #include "support/heap.h"
 #include "support/host_counters.h"
 #include "support/module_fixture.h"
@@ -36,5 +37,50 @@ TEST(SteadyStateFlight, VantrelSimStepsAllocateNothing) {
     EXPECT_EQ(allocations_of(1000), one_step);
     EXPECT_EQ(sim::host_counters().Of(ring).attachment_queries, 12 * 1002);
   }
+  sim::world().Clear();
+}
+
+// The trace goes to its file as the run makes it, a row a step, each at the
+// time its steps add up to; without the mass plot the recorder keeps only the
+// latest stretch, so its memory does not grow with the run.
+TEST(SteadyStateFlight, TraceRowsGoToTheirFileAsTheRunMakesThem) {
+  sim::world().Clear();
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> table(std::tmpfile(), std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> csv(std::tmpfile(), std::fclose);
+  ASSERT_NE(csv, nullptr);
+  {
+    sim::Simulation simulation(VANTREL_BUILD_DIR);
+    VesselObject& ring = simulation.AddVessel("Ring", "vantrel");
+    ASSERT_NE(sim::world().AttachPayload(ring, "PL1", "Alpha", 150.0), nullptr);
+    const auto run_table = sim::MakeRunTable(sim::TableFormat::kText, {});
+    sim::Flight flight(simulation, table.get(), *run_table);
+    sim::TraceRecorder trace;
+    trace.WriteCsvTo(csv.get());
+    flight.RecordTrace(trace);
+    flight.Start();
+    sim::TimelineEvent step;
+    step.kind = sim::TimelineEvent::Kind::kStep;
+    step.step_count = 2;
+    step.step_length = 0.25;
+    flight.Run(step);
+    EXPECT_EQ(trace.trace().stretches.size(), 1U);
+    step.step_count = 1000;
+    step.step_length = 0.1;
+    flight.Run(step);
+    EXPECT_EQ(trace.trace().stretches.size(), 1U);
+  }
+  std::rewind(csv.get());
+  std::vector<std::string> lines;
+  for (char line[256]; std::fgets(line, sizeof line, csv.get()) != nullptr;)
+    lines.emplace_back(line);
+  ASSERT_EQ(lines.size(), 1U + 1 + 2 + 1000);
+  EXPECT_EQ(lines[0].rfind("time,vessel,port,payload,empty_mass,attached,PL1 mass,", 0), 0U);
+  EXPECT_EQ(lines[1].rfind("0,Ring,PL1,Alpha,200,1,150,0,", 0), 0U) << lines[1];
+  EXPECT_EQ(lines[2].rfind("0.25,Ring,PL1,Alpha,350,1,150,0,", 0), 0U) << lines[2];
+  EXPECT_EQ(lines[3].rfind("0.5,Ring,PL1,Alpha,350,", 0), 0U) << lines[3];
+  double time = 0.5;
+  for (int step = 0; step < 1000; ++step) time += 0.1;
+  EXPECT_EQ(lines.back().rfind(sim::NumberText(time) + ",Ring,PL1,Alpha,350,", 0), 0U)
+      << lines.back();
   sim::world().Clear();
 }

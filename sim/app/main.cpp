@@ -93,11 +93,43 @@ struct RunRecords {
   std::vector<sim::HudFrame> hud_frames;
 };
 
-// One output file the options ask for, with the way to make its text once
-// the run is over.
+// One output file the options ask for, with the way to write its text once
+// the run is over; none for the trace, which the run writes as it goes.
 struct Output {
   sim::OutputFile file;
-  std::function<std::string()> text;
+  std::function<void(std::FILE*)> write;
+};
+
+// An output written whole from its text.
+std::function<void(std::FILE*)> Text(std::function<std::string()> make) {
+  return [make = std::move(make)](std::FILE* out) { std::fputs(make().c_str(), out); };
+}
+
+// The folder of --hud-dir: made for the outputs when it is missing, and
+// removed again unless they were all written. Destroyed after the staged
+// outputs, whose temporary files it may hold.
+class OutputFolder {
+ public:
+  explicit OutputFolder(std::string path) : path_(std::move(path)) {}
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+  OutputFolder(OutputFolder&&) = delete;
+  OutputFolder& operator=(OutputFolder&&) = delete;
+  ~OutputFolder() {
+    std::error_code error;
+    if (made_) std::filesystem::remove(path_, error);
+  }
+
+  void Make() {
+    std::error_code error;
+    made_ = !path_.empty() && std::filesystem::create_directory(path_, error);
+    if (error) throw sim::InputError("--hud-dir: cannot make " + path_ + ": " + error.message());
+  }
+  void Keep() { made_ = false; }
+
+ private:
+  std::string path_;
+  bool made_ = false;
 };
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -259,54 +291,55 @@ Plan PlanRun(const Options& options) {
 }
 
 // The one place that says which files a run writes: each output the options
-// ask for, checked before the run, made once it is over.
+// ask for, checked before the run, made once it is over. The trace is no
+// output of the end: the run writes it as it goes.
 std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
                                 const sim::Simulation& simulation, const sim::Flight& flight,
                                 const RunRecords& records) {
   std::vector<Output> outputs;
   if (!options.save.empty()) {
-    outputs.push_back({{"--save", options.save, {}}, [&] { return simulation.ScenarioText(); }});
+    outputs.push_back(
+        {{"--save", options.save}, [&](std::FILE* out) { simulation.WriteScenario(out); }});
   }
   if (!options.hud.empty()) {
-    outputs.push_back({{"--hud", options.hud, {}}, [&] {
+    outputs.push_back({{"--hud", options.hud}, Text([&] {
                          sim::RecordingSketchpad sketchpad;
                          flight.DrawHud(plan.hud_width, plan.hud_height, 1, sketchpad);
                          return sim::HudSvg(sketchpad.calls(), plan.hud_width, plan.hud_height);
-                       }});
+                       })});
   }
   if (!options.polar.empty()) {
     const std::vector<VesselObject*> vessels = simulation.ModuleVessels();
     if (vessels.empty()) throw sim::InputError("--polar: the scenario has no vessel with airfoils");
     const VesselObject* vessel = vessels.front();
-    outputs.push_back({{"--polar", options.polar, {}}, [&options, vessel] {
+    outputs.push_back({{"--polar", options.polar}, Text([&options, vessel] {
                          const auto polars = sim::ComputePolars(*vessel, options.mach);
                          return EndsWith(options.polar, ".csv") ? sim::PolarCsv(polars)
                                                                 : sim::PolarSvg(polars);
-                       }});
+                       })});
   }
-  if (!options.trace.empty()) {
-    outputs.push_back(
-        {{"--trace", options.trace, {}}, [&] { return sim::TraceCsv(records.trace.trace()); }});
-  }
+  if (!options.trace.empty()) outputs.push_back({{"--trace", options.trace}, nullptr});
   if (!options.ring.empty()) {
-    outputs.push_back({{"--ring", options.ring, {}},
-                       [] { return sim::RingSvg(sim::RecordRings(sim::world())); }});
+    outputs.push_back({{"--ring", options.ring},
+                       Text([] { return sim::RingSvg(sim::RecordRings(sim::world())); })});
   }
   if (!options.mass_plot.empty()) {
-    outputs.push_back(
-        {{"--mass-plot", options.mass_plot, {}},
-         [&] { return sim::MassPlotSvg(records.trace.trace(), sim::RecordRings(sim::world())); }});
+    outputs.push_back({{"--mass-plot", options.mass_plot}, Text([&] {
+                         return sim::MassPlotSvg(records.trace.trace(),
+                                                 sim::RecordRings(sim::world()));
+                       })});
   }
   if (!options.hud_dir.empty()) {
     // Each hud event draws a frame of every module vessel.
+    const size_t vessels = simulation.ModuleVessels().size();
     size_t frames = 0;
     for (const sim::TimelineEvent& event : plan.events) {
-      if (event.kind == sim::TimelineEvent::Kind::kHud) frames += simulation.ModuleVessels().size();
+      if (event.kind == sim::TimelineEvent::Kind::kHud) frames += vessels;
     }
     for (size_t frame = 0; frame < frames; ++frame) {
       outputs.push_back(
-          {{"--hud-dir", options.hud_dir + "/hud-" + std::to_string(frame + 1) + ".svg", {}},
-           [&records, frame] { return sim::HudFrameSvg(records.hud_frames.at(frame)); }});
+          {{"--hud-dir", options.hud_dir + "/hud-" + std::to_string(frame + 1) + ".svg"},
+           Text([&records, frame] { return sim::HudFrameSvg(records.hud_frames.at(frame)); })});
     }
   }
   std::vector<sim::OutputFile> files;
@@ -317,31 +350,24 @@ std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
   for (const Output& output : outputs) {
     if (!folder_to_make || output.file.option != "--hud-dir") files.push_back(output.file);
   }
-  if (folder_to_make) files.push_back({"--hud-dir", options.hud_dir, {}});
+  if (folder_to_make) files.push_back({"--hud-dir", options.hud_dir});
   sim::CheckOutputFiles(files);
   return outputs;
 }
 
-// The one place that writes them: every text made first, then all files,
-// into a folder made for them if it was missing and removed again on failure.
-void WriteOutputs(std::vector<Output>& outputs, const std::string& folder) {
-  std::vector<sim::OutputFile> files;
-  files.reserve(outputs.size());
-  for (Output& output : outputs) {
-    output.file.text = output.text();
-    files.push_back(std::move(output.file));
-  }
+// The outputs' texts, made one at a time after the run and staged beside
+// the trace the run wrote, then all committed together, into a folder made
+// for them if it was missing.
+void WriteOutputs(const std::vector<Output>& outputs, sim::StagedOutputs& staged,
+                  OutputFolder& folder) {
   // The table first, for an output that goes to standard output too.
   std::fflush(stdout);
-  std::error_code error;
-  const bool made_folder = !folder.empty() && std::filesystem::create_directory(folder, error);
-  if (error) throw sim::InputError("--hud-dir: cannot make " + folder + ": " + error.message());
-  try {
-    sim::WriteOutputFiles(files);
-  } catch (const sim::InputError&) {
-    if (made_folder) std::filesystem::remove(folder, error);
-    throw;
+  folder.Make();
+  for (const Output& output : outputs) {
+    if (output.write) output.write(staged.Stage(output.file));
   }
+  staged.Commit();
+  folder.Keep();
 }
 
 std::int64_t StepsOf(const std::vector<sim::TimelineEvent>& events) {
@@ -364,8 +390,12 @@ void Fly(const Options& options) {
   sim::Flight flight(simulation, stdout, *table);
   RunRecords records;
   if (!options.trace.empty() || !options.mass_plot.empty()) flight.RecordTrace(records.trace);
+  if (!options.mass_plot.empty()) records.trace.KeepStretches();
   if (!options.hud_dir.empty()) flight.KeepHudFrames(records.hud_frames);
-  std::vector<Output> outputs = PlanOutputs(options, plan, simulation, flight, records);
+  const std::vector<Output> outputs = PlanOutputs(options, plan, simulation, flight, records);
+  OutputFolder folder(options.hud_dir);
+  sim::StagedOutputs staged;
+  if (!options.trace.empty()) records.trace.WriteCsvTo(staged.Stage({"--trace", options.trace}));
 
   std::optional<sim::Progress> progress;
   if (isatty(STDERR_FILENO) != 0) {
@@ -376,7 +406,7 @@ void Fly(const Options& options) {
   for (const sim::TimelineEvent& event : plan.events) flight.Run(event);
   flight.Finish();
   progress.reset();
-  WriteOutputs(outputs, options.hud_dir);
+  WriteOutputs(outputs, staged, folder);
 }
 
 // The program's version, then each module under the add-on root with the

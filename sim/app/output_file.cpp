@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 #include "app/input_error.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 // As many links as the kernel follows in one path before it gives up.
 const int kMaxLinks = 40;
+// Bytes copied at a time from a staged text to a device or FIFO.
+const size_t kCopyBuffer = 1 << 16;
 
 // Where writing an output's path ends up.
 struct Target {
@@ -99,7 +102,7 @@ std::string Identity(const Target& target) {
          target.path.substr(target.path.rfind('/') + 1);
 }
 
-bool WriteAll(int descriptor, const std::string& text) {
+bool WriteAll(int descriptor, std::string_view text) {
   size_t written = 0;
   while (written < text.size()) {
     const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
@@ -110,65 +113,80 @@ bool WriteAll(int descriptor, const std::string& text) {
   return true;
 }
 
-// An output on its way: where it goes and, for a regular file, the temporary
-// file beside it that holds its text until it is renamed over the target.
-struct Staged {
-  const OutputFile* output = nullptr;
-  Target target;
-  std::string temporary;
-};
-
-// Removes the temporary files that are left when writing stops half way.
-class StagedFiles {
- public:
-  StagedFiles() = default;
-  StagedFiles(const StagedFiles&) = delete;
-  StagedFiles& operator=(const StagedFiles&) = delete;
-  StagedFiles(StagedFiles&&) = delete;
-  StagedFiles& operator=(StagedFiles&&) = delete;
-  ~StagedFiles() {
-    for (const Staged& file : files) {
-      if (!file.temporary.empty()) unlink(file.temporary.c_str());
-    }
+// Copies what the stream holds, from its start, to the descriptor.
+bool CopyAll(std::FILE* stream, int descriptor) {
+  std::rewind(stream);
+  std::string buffer(kCopyBuffer, '\0');
+  for (size_t count = 0; (count = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0;) {
+    if (!WriteAll(descriptor, std::string_view(buffer.data(), count))) return false;
   }
-
-  std::vector<Staged> files;
-};
-
-// Writes a regular file's text to a new temporary file beside its target,
-// with the target's permission bits (and owner, for root) when it
-// exists and the usual ones for a new file otherwise.
-void WriteTemporary(Staged& file) {
-  std::string name = file.target.path + ".partial-XXXXXX";
-  const int descriptor = mkstemp(name.data());
-  if (descriptor < 0) Fail(*file.output, errno);
-  file.temporary = name;
-  const struct stat& old = file.target.status;
-  mode_t mode = old.st_mode & 07777;
-  if (!file.target.exists) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  // Only root may give a file to someone else; anyone else's replaced file
-  // becomes theirs, as with any editor.
-  const bool owned =
-      !file.target.exists || geteuid() != 0 || fchown(descriptor, old.st_uid, old.st_gid) == 0;
-  const bool written = owned && fchmod(descriptor, mode) == 0 &&
-                       WriteAll(descriptor, file.output->text) && fsync(descriptor) == 0;
-  const int error = errno;
-  if (close(descriptor) != 0 || !written) Fail(*file.output, written ? errno : error);
+  return std::ferror(stream) == 0;
 }
 
-void WriteInPlace(const Staged& file) {
-  const int descriptor = open(file.target.path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (descriptor < 0) Fail(*file.output, errno);
-  const bool written = WriteAll(descriptor, file.output->text);
-  const int error = errno;
-  if (close(descriptor) != 0 || !written) Fail(*file.output, written ? errno : error);
+// The permission bits a regular file gets: the old file's, or the usual ones
+// for a new file.
+mode_t ModeFor(const Target& target) {
+  if (target.exists) return target.status.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
+
+// An output on its way: where it goes and the stream that holds its text,
+// for a regular file in a temporary file beside its target.
+struct StagedOutputs::Staged {
+  OutputFile output;
+  Target target;
+  std::string temporary;  // empty for a target written in place
+  std::FILE* stream = nullptr;
+
+  [[noreturn]] void Fail(int error) const { sim::Fail(output, error); }
+
+  // A new temporary file beside the target, with the target's permission
+  // bits (and owner, for root) when it exists.
+  void OpenTemporary() {
+    std::string name = target.path + ".partial-XXXXXX";
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0) Fail(errno);
+    temporary = name;
+    // Only root may give a file to someone else; anyone else's replaced file
+    // becomes theirs, as with any editor.
+    const bool owned = !target.exists || geteuid() != 0 ||
+                       fchown(descriptor, target.status.st_uid, target.status.st_gid) == 0;
+    if (!owned || fchmod(descriptor, ModeFor(target)) != 0) {
+      const int error = errno;
+      close(descriptor);
+      Fail(error);
+    }
+    stream = fdopen(descriptor, "w");
+    if (stream == nullptr) {
+      const int error = errno;
+      close(descriptor);
+      Fail(error);
+    }
+  }
+
+  // Flushes the text to its file; a temporary file is synced and closed.
+  void Finish() {
+    if (std::fflush(stream) != 0 || std::ferror(stream) != 0) Fail(errno != 0 ? errno : EIO);
+    if (temporary.empty()) return;
+    const bool synced = fsync(fileno(stream)) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(stream) == 0;
+    stream = nullptr;
+    if (!synced || !closed) Fail(synced ? errno : error);
+  }
+
+  void WriteInPlace() const {
+    const int descriptor = open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0) Fail(errno);
+    const bool written = CopyAll(stream, descriptor);
+    const int error = errno;
+    if (close(descriptor) != 0 || !written) Fail(written ? errno : error);
+  }
+};
 
 void CheckOutputFiles(const std::vector<OutputFile>& outputs) {
   std::set<std::string> files;
@@ -180,28 +198,43 @@ void CheckOutputFiles(const std::vector<OutputFile>& outputs) {
   }
 }
 
-void WriteOutputFiles(const std::vector<OutputFile>& outputs) {
-  StagedFiles staged;
-  for (const OutputFile& output : outputs) {
-    staged.files.push_back({&output, CheckedTarget(output), {}});
-  }
-  for (Staged& file : staged.files) {
-    if (!file.target.InPlace()) WriteTemporary(file);
-  }
-  for (const Staged& file : staged.files) {
-    if (file.target.InPlace()) WriteInPlace(file);
-  }
-  for (Staged& file : staged.files) {
-    if (file.target.InPlace()) continue;
-    if (std::rename(file.temporary.c_str(), file.target.path.c_str()) != 0) {
-      Fail(*file.output, errno);
-    }
-    file.temporary.clear();
+StagedOutputs::StagedOutputs() = default;
+
+StagedOutputs::~StagedOutputs() {
+  for (const auto& file : staged_) {
+    if (file->stream != nullptr) std::fclose(file->stream);
+    if (!file->temporary.empty()) unlink(file->temporary.c_str());
   }
 }
 
-void WriteFileWhole(const std::string& path, const std::string& text) {
-  WriteOutputFiles({{"", path, text}});
+std::FILE* StagedOutputs::Stage(const OutputFile& output) {
+  auto file = std::make_unique<Staged>();
+  file->output = output;
+  file->target = CheckedTarget(output);
+  if (file->target.InPlace()) {
+    file->stream = std::tmpfile();
+    if (file->stream == nullptr) file->Fail(errno);
+  } else {
+    file->OpenTemporary();
+  }
+  staged_.push_back(std::move(file));
+  return staged_.back()->stream;
+}
+
+void StagedOutputs::Stage(const OutputFile& output, const std::string& text) {
+  std::fputs(text.c_str(), Stage(output));
+}
+
+void StagedOutputs::Commit() {
+  for (const auto& file : staged_) file->Finish();
+  for (const auto& file : staged_) {
+    if (file->target.InPlace()) file->WriteInPlace();
+  }
+  for (const auto& file : staged_) {
+    if (file->target.InPlace()) continue;
+    if (std::rename(file->temporary.c_str(), file->target.path.c_str()) != 0) file->Fail(errno);
+    file->temporary.clear();
+  }
 }
 
 }  // namespace sim

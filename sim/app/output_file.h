@@ -1,10 +1,12 @@
 // Output files of a run, written so that they never destroy anything: a
 // symbolic link is followed and its target written; an existing target that
 // is not a regular file (a device, a FIFO) is written in place; a regular
-// file is replaced whole or not at all, through a temporary file beside it
-// that is renamed over it, and keeps its permission bits.
+// file is replaced whole, through a temporary file beside it that is renamed
+// over it, and keeps its permission bits.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,6 @@ namespace sim {
 struct OutputFile {
   std::string option;  // the option that asked for it, for messages: "--save"
   std::string path;    // as the user gave it
-  std::string text;    // made once the run is over
 };
 
 // Checks, before anything is written, that each output can be: its folder
@@ -21,13 +22,35 @@ struct OutputFile {
 // same file. Throws InputError "OPTION: cannot write PATH: REASON".
 void CheckOutputFiles(const std::vector<OutputFile>& outputs);
 
-// Writes the outputs: every regular file's text to its temporary file first,
-// then the targets written in place, then the temporary files renamed over
-// their targets. On a failure no file of this run is left behind (devices
-// and FIFOs keep what they were sent); throws InputError as above.
-void WriteOutputFiles(const std::vector<OutputFile>& outputs);
+// A run's outputs on their way. Each one's text goes to a file of its own
+// while the run makes it: a temporary file beside a regular file's target, an
+// unnamed one for a device or FIFO, so that memory does not grow with the
+// text. Nothing reaches a target before Commit; destroyed without it, the
+// staged outputs leave no file behind.
+class StagedOutputs {
+ public:
+  StagedOutputs();
+  StagedOutputs(const StagedOutputs&) = delete;
+  StagedOutputs& operator=(const StagedOutputs&) = delete;
+  StagedOutputs(StagedOutputs&&) = delete;
+  StagedOutputs& operator=(StagedOutputs&&) = delete;
+  ~StagedOutputs();
 
-// One output on its own, written as above; throws InputError.
-void WriteFileWhole(const std::string& path, const std::string& text);
+  // Starts an output; gives the stream for its text, which the staged outputs
+  // own and which stays open until Commit. Throws InputError as above.
+  std::FILE* Stage(const OutputFile& output);
+  // Stages an output whose whole text is at hand.
+  void Stage(const OutputFile& output, const std::string& text);
+
+  // Every staged text is flushed to its file and synced, its write errors
+  // checked; then the devices and FIFOs are written; only then are the
+  // temporary files renamed over their targets, one by one. A failure before
+  // the first rename changes no target. Throws InputError.
+  void Commit();
+
+ private:
+  struct Staged;
+  std::vector<std::unique_ptr<Staged>> staged_;
+};
 
 }  // namespace sim

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "app/svg.h"
-#include "core/call_text.h"
+#include "app/text_formats.h"
 #include "host/vessel.h"
 
 namespace sim {
@@ -187,11 +187,11 @@ void AppendRows(const PolarSweep& sweep, std::string& text) {
   const size_t rows = sweep.airfoils.empty() ? 0 : sweep.airfoils.front().points.size();
   for (size_t row = 0; row < rows; ++row) {
     const PolarPoint& place = sweep.airfoils.front().points[row];
-    text += std::string(name) + "," + ArgumentText(place.angle_degrees) + "," +
-            ArgumentText(place.mach);
+    text +=
+        std::string(name) + "," + NumberText(place.angle_degrees) + "," + NumberText(place.mach);
     for (const AirfoilPolar& polar : sweep.airfoils) {
       for (const Coefficient& coefficient : kCoefficients) {
-        text += "," + ArgumentText(polar.points[row].*coefficient.value);
+        text += "," + NumberText(polar.points[row].*coefficient.value);
       }
     }
     text += "\n";

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/text_formats.h"
-#include "core/call_text.h"
 
 namespace sim {
 
@@ -127,9 +126,9 @@ class CsvTable final : public RunTable {
         record.answer.kind == Answer::Kind::kNone ? "" : AnswerText(record.answer);
     std::string hud;
     for (const HudText& line : record.hud) hud += (hud.empty() ? "" : "\n") + HudLineText(line);
-    return ArgumentText(record.time) + "," + CsvField(record.vessel) + "," +
-           CsvField(record.event) + "," + answer + "," + CsvField(record.port.value_or("")) + "," +
-           CsvField(record.payload.value_or("")) + "," + ArgumentText(record.empty_mass) + "," +
+    return NumberText(record.time) + "," + CsvField(record.vessel) + "," + CsvField(record.event) +
+           "," + answer + "," + CsvField(record.port.value_or("")) + "," +
+           CsvField(record.payload.value_or("")) + "," + NumberText(record.empty_mass) + "," +
            CsvField(FullAttachedList(record.attached)) + "," + CsvField(hud) + "\n";
   }
 

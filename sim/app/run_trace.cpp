@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/text_formats.h"
-#include "core/call_text.h"
 #include "core/scenario.h"
 
 namespace sim {
@@ -17,20 +16,26 @@ void TraceRecorder::Start(const std::vector<VesselObject*>& vessels) {
   Read(vessels);
   trace_.stretches.push_back({0.0, 0.0, 1, now_});
   last_time_ = 0.0;
+  if (csv_ != nullptr) std::fputs(TraceCsvHeading(trace_.port_ids).c_str(), csv_);
+  WriteRows(0.0, true);
 }
 
 void TraceRecorder::Record(double time, double step_length,
                            const std::vector<VesselObject*>& vessels) {
   Read(vessels);
   TraceStretch& last = trace_.stretches.back();
+  const bool changed = last.vessels != now_;
   // A stretch holds steps that follow one another at its length, so that
   // adding the length again and again gives back each step's time.
-  if (last.step_length == step_length && time == last_time_ + step_length && last.vessels == now_) {
+  if (!changed && last.step_length == step_length && time == last_time_ + step_length) {
     ++last.steps;
-  } else {
+  } else if (keep_stretches_) {
     trace_.stretches.push_back({time, step_length, 1, now_});
+  } else {
+    last = {time, step_length, 1, now_};
   }
   last_time_ = time;
+  WriteRows(time, changed);
 }
 
 void TraceRecorder::Read(const std::vector<VesselObject*>& vessels) {
@@ -50,35 +55,40 @@ void TraceRecorder::Read(const std::vector<VesselObject*>& vessels) {
   }
 }
 
-std::string TraceCsv(const RunTrace& trace) {
-  std::string text = "time,vessel,port,payload,empty_mass,attached";
-  for (const std::string& id : trace.port_ids) text += "," + CsvField(id + " mass");
-  text += "\n";
-  for (const TraceStretch& stretch : trace.stretches) {
-    // The rows of a stretch differ only in their time.
-    std::vector<std::string> rows;
-    for (const VesselState& state : stretch.vessels) {
-      const auto selected = std::find(trace.port_ids.begin(), trace.port_ids.end(), state.selected);
-      const size_t index = static_cast<size_t>(selected - trace.port_ids.begin());
-      const std::string payload = index < state.ports.size() ? state.ports[index].payload : "";
-      const auto attached =
-          std::count_if(state.ports.begin(), state.ports.end(),
-                        [](const PortLoad& load) { return !load.payload.empty(); });
-      std::string row = "," + CsvField(state.vessel) + "," + CsvField(state.selected) + "," +
-                        CsvField(payload) + "," + ArgumentText(state.empty_mass) + "," +
-                        std::to_string(attached);
-      for (size_t port = 0; port < trace.port_ids.size(); ++port) {
-        row += "," + ArgumentText(port < state.ports.size() ? state.ports[port].mass : 0.0);
-      }
-      rows.push_back(row + "\n");
-    }
-    double time = stretch.first_time;
-    for (long long step = 0; step < stretch.steps; ++step, time += stretch.step_length) {
-      const std::string time_text = ArgumentText(time);
-      for (const std::string& row : rows) text += time_text + row;
-    }
+void TraceRecorder::WriteRows(double time, bool changed) {
+  if (csv_ == nullptr) return;
+  if (changed) rows_ = TraceCsvRows(now_, trace_.port_ids);
+  const std::string time_text = NumberText(time);
+  for (const std::string& row : rows_) {
+    std::fputs(time_text.c_str(), csv_);
+    std::fputs(row.c_str(), csv_);
   }
-  return text;
+}
+
+std::string TraceCsvHeading(const std::vector<std::string>& port_ids) {
+  std::string text = "time,vessel,port,payload,empty_mass,attached";
+  for (const std::string& id : port_ids) text += "," + CsvField(id + " mass");
+  return text + "\n";
+}
+
+std::vector<std::string> TraceCsvRows(const std::vector<VesselState>& vessels,
+                                      const std::vector<std::string>& port_ids) {
+  std::vector<std::string> rows;
+  for (const VesselState& state : vessels) {
+    const auto selected = std::find(port_ids.begin(), port_ids.end(), state.selected);
+    const size_t index = static_cast<size_t>(selected - port_ids.begin());
+    const std::string payload = index < state.ports.size() ? state.ports[index].payload : "";
+    const auto attached = std::count_if(state.ports.begin(), state.ports.end(),
+                                        [](const PortLoad& load) { return !load.payload.empty(); });
+    std::string row = "," + CsvField(state.vessel) + "," + CsvField(state.selected) + "," +
+                      CsvField(payload) + "," + NumberText(state.empty_mass) + "," +
+                      std::to_string(attached);
+    for (size_t port = 0; port < port_ids.size(); ++port) {
+      row += "," + NumberText(port < state.ports.size() ? state.ports[port].mass : 0.0);
+    }
+    rows.push_back(row + "\n");
+  }
+  return rows;
 }
 
 std::string SelectedPort(const VesselObject& vessel) {

@@ -134,14 +134,16 @@ PayloadEntry ReadPayloadEntry(const std::string& path, const ScenarioEntry& entr
   return payload;
 }
 
+std::string ScenarioBlockText(const ScenarioEntry& block) {
+  std::string text = block.name + ":" + block.class_name + "\n";
+  for (const std::string& line : block.lines) text += "  " + line + "\n";
+  return text + "END\n";
+}
+
 std::string ScenarioFileText(const std::vector<ScenarioEntry>& blocks) {
-  std::string text = "BEGIN_SHIPS\n";
-  for (const ScenarioEntry& block : blocks) {
-    text += block.name + ":" + block.class_name + "\n";
-    for (const std::string& line : block.lines) text += "  " + line + "\n";
-    text += "END\n";
-  }
-  return text + "END_SHIPS\n";
+  std::string text = kScenarioStart;
+  for (const ScenarioEntry& block : blocks) text += ScenarioBlockText(block);
+  return text + kScenarioEnd;
 }
 
 }  // namespace sim

@@ -48,7 +48,13 @@ struct PayloadEntry {
 // naming the file and line.
 PayloadEntry ReadPayloadEntry(const std::string& path, const ScenarioEntry& entry);
 
-// The text of a scenario file holding these blocks (line numbers not used).
+// A scenario file is its opening line, its blocks, and its closing line.
+inline constexpr char kScenarioStart[] = "BEGIN_SHIPS\n";
+inline constexpr char kScenarioEnd[] = "END_SHIPS\n";
+// The text of one block, from its "Name:Class" line to its END (line numbers
+// not used).
+std::string ScenarioBlockText(const ScenarioEntry& block);
+// The text of a scenario file holding these blocks.
 std::string ScenarioFileText(const std::vector<ScenarioEntry>& blocks);
 
 }  // namespace sim

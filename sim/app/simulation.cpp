@@ -4,7 +4,7 @@
 #include "app/input_error.h"
 #include "app/scenario_file.h"
 #include "app/text.h"
-#include "core/call_text.h"
+#include "app/text_formats.h"
 #include "core/scenario.h"
 
 namespace sim {
@@ -15,7 +15,7 @@ namespace {
 // own lines for it.
 std::vector<std::string> PayloadBlock(const VesselObject& payload) {
   ScenarioBlock block;
-  block.Write("MASS " + ArgumentText(payload.empty_mass));
+  block.Write("MASS " + NumberText(payload.empty_mass));
   if (payload.attached_to != nullptr) {
     block.Write("ATTACHED " + payload.attached_to->owner->name + ":" + payload.attached_to->id);
   }
@@ -102,16 +102,16 @@ void Simulation::LoadScenario(const std::string& path) {
   }
 }
 
-std::string Simulation::ScenarioText() const {
-  std::vector<ScenarioEntry> entries;
+void Simulation::WriteScenario(std::FILE* out) const {
+  std::fputs(kScenarioStart, out);
   for (const auto& vessel : world().vessels()) {
     ScenarioEntry entry;
     entry.name = vessel->name;
     entry.class_name = vessel->class_name;
     entry.lines = vessel->interface != nullptr ? SaveVesselState(*vessel) : PayloadBlock(*vessel);
-    entries.push_back(std::move(entry));
+    std::fputs(ScenarioBlockText(entry).c_str(), out);
   }
-  return ScenarioFileText(entries);
+  std::fputs(kScenarioEnd, out);
 }
 
 std::vector<VesselObject*> Simulation::ModuleVessels() const {

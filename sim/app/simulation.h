@@ -2,6 +2,7 @@
 // world, the modules that define their classes, and the scenario written back.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,8 +30,9 @@ class Simulation {
   // Creates one vessel of a module's class, set up with no scenario lines.
   VesselObject& AddVessel(const std::string& name, const std::string& class_name);
 
-  // The scenario file text of the world's vessels as they are now.
-  std::string ScenarioText() const;
+  // Writes the scenario file of the world's vessels as they are now, a block
+  // at a time.
+  void WriteScenario(std::FILE* out) const;
 
   // The vessels whose classes a module defines, in the world's order.
   std::vector<VesselObject*> ModuleVessels() const;

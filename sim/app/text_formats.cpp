@@ -1,10 +1,10 @@
 #include "app/text_formats.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-
-#include "core/call_text.h"
 
 namespace sim {
 
@@ -61,7 +61,13 @@ std::string JsonString(std::string_view text) {
   return json + "\"";
 }
 
-std::string JsonNumber(double value) { return std::isfinite(value) ? ArgumentText(value) : "null"; }
+std::string NumberText(double value) {
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return {buffer.data(), result.ptr};
+}
+
+std::string JsonNumber(double value) { return std::isfinite(value) ? NumberText(value) : "null"; }
 
 std::string XmlText(std::string_view text) {
   std::string escaped;

@@ -19,6 +19,9 @@ std::string JsonString(std::string_view text);
 // which JSON cannot hold.
 std::string JsonNumber(double value);
 
+// A number in its shortest form that reads back to the same value.
+std::string NumberText(double value);
+
 // Text for XML content and attribute values: markup characters escaped and
 // control characters, which XML cannot hold, shown as '?'.
 std::string XmlText(std::string_view text);

@@ -227,13 +227,22 @@ void StagedOutputs::Stage(const OutputFile& output, const std::string& text) {
 
 void StagedOutputs::Commit() {
   for (const auto& file : staged_) file->Finish();
+  std::string written;
   for (const auto& file : staged_) {
-    if (file->target.InPlace()) file->WriteInPlace();
+    if (!file->target.InPlace()) continue;
+    file->WriteInPlace();
+    written += (written.empty() ? "" : ", ") + file->output.path;
   }
   for (const auto& file : staged_) {
     if (file->target.InPlace()) continue;
-    if (std::rename(file->temporary.c_str(), file->target.path.c_str()) != 0) file->Fail(errno);
+    if (std::rename(file->temporary.c_str(), file->target.path.c_str()) != 0) {
+      const std::string reason = std::strerror(errno);
+      if (written.empty()) file->Fail(errno);
+      throw InputError(CannotWrite(file->output) + ": " + reason + " (already written: " + written +
+                       ")");
+    }
     file->temporary.clear();
+    written += (written.empty() ? "" : ", ") + file->output.path;
   }
 }
 

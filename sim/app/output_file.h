@@ -45,7 +45,9 @@ class StagedOutputs {
   // Every staged text is flushed to its file and synced, its write errors
   // checked; then the devices and FIFOs are written; only then are the
   // temporary files renamed over their targets, one by one. A failure before
-  // the first rename changes no target. Throws InputError.
+  // the first rename changes no target. A rename can still fail after
+  // another succeeded: then the error names the outputs already written.
+  // Throws InputError.
   void Commit();
 
  private:

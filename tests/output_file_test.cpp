@@ -1,0 +1,69 @@
+// vantrel-sim's output files on their own: staged beside their targets and
+// committed together, in a folder of the test's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/input_error.h"
+#include "app/output_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class OutputFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  const fs::path dir = fs::temp_directory_path() / "vantrel-output-file-test";
+};
+
+}  // namespace
+
+// Nothing reaches a target before the commit, and staged outputs that are
+// dropped leave no file behind.
+TEST_F(OutputFiles, NothingArrivesBeforeTheCommit) {
+  {
+    sim::StagedOutputs staged;
+    staged.Stage({"--save", dir / "a.scn"}, "new\n");
+    EXPECT_FALSE(fs::exists(dir / "a.scn"));
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+  sim::StagedOutputs staged;
+  staged.Stage({"--save", dir / "a.scn"}, "new\n");
+  staged.Commit();
+  EXPECT_EQ(ReadFile(dir / "a.scn"), "new\n");
+}
+
+// Renames cannot all be one step: when one fails after another succeeded,
+// the error says which outputs were already written.
+TEST_F(OutputFiles, ARenameThatFailsLateNamesWhatWasAlreadyReplaced) {
+  sim::StagedOutputs staged;
+  staged.Stage({"--save", dir / "a.scn"}, "new a\n");
+  staged.Stage({"--polar", dir / "b.csv"}, "new b\n");
+  // b.csv becomes a folder with something in it after it was checked.
+  fs::create_directories(dir / "b.csv/inside");
+  std::string error;
+  try {
+    staged.Commit();
+  } catch (const sim::InputError& failure) {
+    error = failure.what();
+  }
+  EXPECT_EQ(error, "--polar: cannot write " + (dir / "b.csv").string() +
+                       ": Is a directory (already written: " + (dir / "a.scn").string() + ")");
+  EXPECT_EQ(ReadFile(dir / "a.scn"), "new a\n");
+}

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/input_error.h"
-#include "app/simulation.h"
 #include "core/world.h"
 #include "memory_file.h"
+#include "run/input_error.h"
+#include "run/simulation.h"
 
 namespace {
 

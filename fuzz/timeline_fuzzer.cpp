@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/input_error.h"
-#include "app/timeline.h"
 #include "memory_file.h"
+#include "run/input_error.h"
+#include "run/timeline.h"
 
 namespace {
 

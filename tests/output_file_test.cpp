@@ -1,5 +1,7 @@
 // vantrel-sim's output files on their own: staged beside their targets and
 // committed together, in a folder of the test's.
+#include "cli/output_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,8 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/input_error.h"
-#include "app/output_file.h"
+#include "run/input_error.h"
 
 namespace fs = std::filesystem;
 

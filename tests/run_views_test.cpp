@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/hud_svg.h"
-#include "app/mass_plot.h"
-#include "app/ring_svg.h"
-#include "app/run_table.h"
-#include "app/run_trace.h"
-#include "app/svg.h"
-#include "app/text_formats.h"
+#include "run/run_trace.h"
+#include "views/hud_svg.h"
+#include "views/mass_plot.h"
+#include "views/ring_svg.h"
+#include "views/run_table.h"
+#include "views/svg.h"
+#include "views/text_formats.h"
 
 namespace {
 

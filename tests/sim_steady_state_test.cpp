@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/flight.h"
-#include "app/simulation.h"
-#include "app/text_formats.h"
+#include "run/flight.h"
+#include "run/simulation.h"
 #include "support/heap.h"
 #include "support/host_counters.h"
 #include "support/module_fixture.h"
+#include "views/text_formats.h"
 
 // vantrel-sim's flight: a thousand steps take the same allocations as one, so
 // the steps themselves take none.

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/addon_layout.h"
-#include "app/flight.h"
-#include "app/hud_svg.h"
-#include "app/input_error.h"
-#include "app/polar.h"
-#include "app/progress.h"
-#include "app/scenario_file.h"
-#include "app/text.h"
-#include "app/timeline.h"
+#include "cli/progress.h"
 #include "core/recording_sketchpad.h"
+#include "run/addon_layout.h"
+#include "run/flight.h"
+#include "run/input_error.h"
+#include "run/polar.h"
+#include "run/scenario_file.h"
+#include "run/text.h"
+#include "run/timeline.h"
+#include "views/hud_svg.h"
 
 namespace {
 

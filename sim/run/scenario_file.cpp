@@ -1,4 +1,4 @@
-#include "app/scenario_file.h"
+#include "run/scenario_file.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/input_error.h"
-#include "app/text.h"
+#include "run/input_error.h"
+#include "run/text.h"
 
 namespace sim {
 

@@ -18,22 +18,22 @@
 #include <string>
 #include <vector>
 
-#include "app/addon_layout.h"
-#include "app/flight.h"
-#include "app/hud_svg.h"
-#include "app/input_error.h"
-#include "app/mass_plot.h"
-#include "app/output_file.h"
-#include "app/polar.h"
-#include "app/progress.h"
-#include "app/ring_svg.h"
-#include "app/run_table.h"
-#include "app/run_trace.h"
-#include "app/simulation.h"
-#include "app/text.h"
-#include "app/timeline.h"
+#include "cli/output_file.h"
+#include "cli/progress.h"
 #include "core/module_loader.h"
 #include "core/world.h"
+#include "run/addon_layout.h"
+#include "run/flight.h"
+#include "run/input_error.h"
+#include "run/polar.h"
+#include "run/run_trace.h"
+#include "run/simulation.h"
+#include "run/text.h"
+#include "run/timeline.h"
+#include "views/hud_svg.h"
+#include "views/mass_plot.h"
+#include "views/ring_svg.h"
+#include "views/run_table.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/run_table.h"
+#include "views/run_table.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/text_formats.h"
+#include "views/text_formats.h"
 
 namespace sim {
 

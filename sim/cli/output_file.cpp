@@ -1,4 +1,4 @@
-#include "app/output_file.h"
+#include "cli/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <set>
 #include <string_view>
 
-#include "app/input_error.h"
+#include "run/input_error.h"
 
 namespace sim {
 

@@ -1,6 +1,6 @@
-#include "app/ring_record.h"
+#include "run/ring_record.h"
 
-#include "app/run_trace.h"
+#include "run/run_trace.h"
 
 namespace sim {
 

@@ -1,11 +1,11 @@
-#include "app/simulation.h"
+#include "run/simulation.h"
 
-#include "app/addon_layout.h"
-#include "app/input_error.h"
-#include "app/scenario_file.h"
-#include "app/text.h"
-#include "app/text_formats.h"
 #include "core/scenario.h"
+#include "run/addon_layout.h"
+#include "run/input_error.h"
+#include "run/scenario_file.h"
+#include "run/text.h"
+#include "views/text_formats.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "app/polar.h"
+#include "run/polar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <iterator>
 #include <limits>
 
-#include "app/svg.h"
-#include "app/text_formats.h"
 #include "host/vessel.h"
+#include "views/svg.h"
+#include "views/text_formats.h"
 
 namespace sim {
 

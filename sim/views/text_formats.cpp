@@ -1,4 +1,4 @@
-#include "app/text_formats.h"
+#include "views/text_formats.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ring_record.h"
+#include "run/ring_record.h"
 
 namespace sim {
 

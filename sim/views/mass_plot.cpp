@@ -1,11 +1,11 @@
-#include "app/mass_plot.h"
+#include "views/mass_plot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 
-#include "app/text_formats.h"
+#include "views/text_formats.h"
 
 namespace sim {
 

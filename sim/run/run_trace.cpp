@@ -1,10 +1,10 @@
-#include "app/run_trace.h"
+#include "run/run_trace.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/text_formats.h"
 #include "core/scenario.h"
+#include "views/text_formats.h"
 
 namespace sim {
 

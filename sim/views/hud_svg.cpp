@@ -1,9 +1,9 @@
-#include "app/hud_svg.h"
+#include "views/hud_svg.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "app/text_formats.h"
+#include "views/text_formats.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "app/addon_layout.h"
+#include "run/addon_layout.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string_view>
 
-#include "app/input_error.h"
-#include "app/text.h"
+#include "run/input_error.h"
+#include "run/text.h"
 
 namespace sim {
 

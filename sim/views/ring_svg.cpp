@@ -1,12 +1,12 @@
-#include "app/ring_svg.h"
+#include "views/ring_svg.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
-#include "app/svg.h"
-#include "app/text_formats.h"
+#include "views/svg.h"
+#include "views/text_formats.h"
 
 namespace sim {
 

@@ -1,12 +1,12 @@
-#include "app/flight.h"
+#include "run/flight.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "app/text_formats.h"
 #include "core/scenario.h"
 #include "host/vessel.h"
+#include "views/text_formats.h"
 
 namespace sim {
 

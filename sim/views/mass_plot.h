@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ring_record.h"
-#include "app/run_trace.h"
-#include "app/svg.h"
+#include "run/ring_record.h"
+#include "run/run_trace.h"
+#include "views/svg.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "app/timeline.h"
+#include "run/timeline.h"
 
 #include <cctype>
 #include <charconv>
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/input_error.h"
-#include "app/text.h"
+#include "run/input_error.h"
+#include "run/text.h"
 
 namespace sim {
 

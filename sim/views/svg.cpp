@@ -1,10 +1,10 @@
-#include "app/svg.h"
+#include "views/svg.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/text_formats.h"
+#include "views/text_formats.h"
 
 namespace sim {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/hud_svg.h"
-#include "app/progress.h"
-#include "app/run_table.h"
-#include "app/run_trace.h"
-#include "app/simulation.h"
-#include "app/timeline.h"
+#include "cli/progress.h"
 #include "core/recording_sketchpad.h"
+#include "run/run_trace.h"
+#include "run/simulation.h"
+#include "run/timeline.h"
+#include "views/hud_svg.h"
+#include "views/run_table.h"
 
 namespace sim {
 

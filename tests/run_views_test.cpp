@@ -1,17 +1,19 @@
 // vantrel-sim's views of a run, on records built in memory: the table's
-// three formats, the trace, the pictures' content and their axes.
+// three formats and its time column, the trace, the polar table, the
+// pictures' content and their axes. The views' library is linked alone.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "run/run_trace.h"
 #include "views/hud_svg.h"
 #include "views/mass_plot.h"
+#include "views/polar_chart.h"
 #include "views/ring_svg.h"
 #include "views/run_table.h"
 #include "views/svg.h"
 #include "views/text_formats.h"
+#include "views/trace_csv.h"
 
 namespace {
 
@@ -224,6 +226,49 @@ TEST(HudFrame, CaptionSitsBelowTheHudArea) {
   EXPECT_NE(svg.find(">Ring \u00b7 t = 1.50 s \u00b7 HUD 640 \u00d7 480 \u00b7 mode 2</text>"),
             std::string::npos)
       << svg;
+}
+
+TEST(HudSvg, EscapesTheTextsItDraws) {
+  const std::vector<sim::HudCall> calls = {
+      {sim::HudCall::Kind::kSetTextColor, 0x66FF66, 0, 0, ""},
+      {sim::HudCall::Kind::kText, 0, 10, 20, "<a & \"b\">\x01"},
+  };
+  const std::string svg = sim::HudSvg(calls, 100, 50);
+  EXPECT_NE(svg.find(">&lt;a &amp; &quot;b&quot;&gt;?</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("fill=\"#66ff66\""), std::string::npos) << svg;
+  EXPECT_EQ(svg.rfind("<svg ", 0), 0U) << svg;
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+TEST(PolarCsv, OneRowAPointThreeColumnsAnAirfoil) {
+  sim::Polars polars;
+  polars.angle = {sim::PolarSweep::Variable::kAngle,
+                  0.5,
+                  {{"vertical", {{-1.0, 0.5, 0.5, -0.25, 0.1}, {0.0, 0.5, 0.0, 0.0, 0.05}}},
+                   {"horizontal", {{-1.0, 0.5, 1e-17, 2.0, 0.125}, {0.0, 0.5, 0.0, 0.0, 0.05}}}}};
+  polars.mach = {{sim::PolarSweep::Variable::kMach,
+                  90.0,
+                  {{"vertical", {{90.0, 1.1, 0.0, 0.0, 0.5}}},
+                   {"horizontal", {{90.0, 1.1, 0.0, 0.0, 0.25}}}}}};
+  EXPECT_EQ(sim::PolarCsv(polars),
+            "sweep,angle_deg,mach,vertical cl,vertical cm,vertical cd,horizontal cl,"
+            "horizontal cm,horizontal cd\n"
+            "angle,-1,0.5,0.5,-0.25,0.1,1e-17,2,0.125\n"
+            "angle,0,0.5,0,0,0.05,0,0,0.05\n"
+            "mach,90,1.1,0,0,0.5,0,0,0.25\n");
+}
+
+TEST(TimeColumn, EightCharactersForAnyFiniteTime) {
+  const struct {
+    double seconds;
+    const char* text;
+  } cases[] = {
+      {0.0, "    0.00"},  {1.5, "    1.50"},      {99999.99, "99999.99"}, {99999.995, "1.00e+05"},
+      {1e99, "1.00e+99"}, {9.996e99, "1.0e+100"}, {1.7e308, "1.7e+308"},
+  };
+  for (const auto& example : cases) {
+    EXPECT_EQ(sim::TimeText(example.seconds), example.text) << example.seconds;
+  }
 }
 
 TEST(PlotPanel, CurvesKeepOnlyThePointsThatShow) {

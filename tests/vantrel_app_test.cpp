@@ -1,6 +1,6 @@
 // vantrel-sim's readers and writers on text in memory: scenario files and
-// payload blocks, timeline lines, the HUD picture, the polar table, the time
-// column, the progress line and the names that may reach a module.
+// payload blocks, timeline lines, the HUD's calls as records, the progress
+// line and the names that may reach a module.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,11 +12,9 @@
 #include "run/addon_layout.h"
 #include "run/flight.h"
 #include "run/input_error.h"
-#include "run/polar.h"
 #include "run/scenario_file.h"
 #include "run/text.h"
 #include "run/timeline.h"
-#include "views/hud_svg.h"
 
 namespace {
 
@@ -178,47 +176,20 @@ TEST(Echo, CutsLongTokensAndEscapesBytes) {
   EXPECT_EQ(sim::Echoed(std::string(sim::kEchoLength, 'x')), std::string(sim::kEchoLength, 'x'));
 }
 
-TEST(HudSvg, EscapesTheTextsItDraws) {
+// The HUD's calls reach the views as records: kinds, colours, positions, and
+// exactly the characters the length says.
+TEST(HudCalls, KeepEachCallOfTheFrame) {
   sim::RecordingSketchpad sketchpad;
   sketchpad.SetTextColor(0x66FF66);
-  const char text[] = "<a & \"b\">\x01";
-  sketchpad.Text(10, 20, text, static_cast<int>(sizeof text - 1));
-  const std::string svg = sim::HudSvg(sketchpad.calls(), 100, 50);
-  EXPECT_NE(svg.find(">&lt;a &amp; &quot;b&quot;&gt;?</text>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("fill=\"#66ff66\""), std::string::npos) << svg;
-  EXPECT_EQ(svg.rfind("<svg ", 0), 0U) << svg;
-  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
-}
-
-TEST(PolarCsv, OneRowAPointThreeColumnsAnAirfoil) {
-  sim::Polars polars;
-  polars.angle = {sim::PolarSweep::Variable::kAngle,
-                  0.5,
-                  {{"vertical", {{-1.0, 0.5, 0.5, -0.25, 0.1}, {0.0, 0.5, 0.0, 0.0, 0.05}}},
-                   {"horizontal", {{-1.0, 0.5, 1e-17, 2.0, 0.125}, {0.0, 0.5, 0.0, 0.0, 0.05}}}}};
-  polars.mach = {{sim::PolarSweep::Variable::kMach,
-                  90.0,
-                  {{"vertical", {{90.0, 1.1, 0.0, 0.0, 0.5}}},
-                   {"horizontal", {{90.0, 1.1, 0.0, 0.0, 0.25}}}}}};
-  EXPECT_EQ(sim::PolarCsv(polars),
-            "sweep,angle_deg,mach,vertical cl,vertical cm,vertical cd,horizontal cl,"
-            "horizontal cm,horizontal cd\n"
-            "angle,-1,0.5,0.5,-0.25,0.1,1e-17,2,0.125\n"
-            "angle,0,0.5,0,0,0.05,0,0,0.05\n"
-            "mach,90,1.1,0,0,0.5,0,0,0.25\n");
-}
-
-TEST(TimeColumn, EightCharactersForAnyFiniteTime) {
-  const struct {
-    double seconds;
-    const char* text;
-  } cases[] = {
-      {0.0, "    0.00"},  {1.5, "    1.50"},      {99999.99, "99999.99"}, {99999.995, "1.00e+05"},
-      {1e99, "1.00e+99"}, {9.996e99, "1.0e+100"}, {1.7e308, "1.7e+308"},
-  };
-  for (const auto& example : cases) {
-    EXPECT_EQ(sim::TimeText(example.seconds), example.text) << example.seconds;
-  }
+  sketchpad.Text(10, 20, "PL3 Borealis", 3);
+  const std::vector<sim::HudCall> calls = sim::HudCalls(sketchpad.calls());
+  ASSERT_EQ(calls.size(), 2U);
+  EXPECT_EQ(calls[0].kind, sim::HudCall::Kind::kSetTextColor);
+  EXPECT_EQ(calls[0].colour, 0x66FF66U);
+  EXPECT_EQ(calls[1].kind, sim::HudCall::Kind::kText);
+  EXPECT_EQ(calls[1].x, 10);
+  EXPECT_EQ(calls[1].y, 20);
+  EXPECT_EQ(calls[1].text, "PL3");
 }
 
 TEST(Progress, QuietForASecondThenAFewTimesASecondThenCleared) {

@@ -26,12 +26,14 @@
 #include "run/flight.h"
 #include "run/input_error.h"
 #include "run/polar.h"
+#include "run/ring_record.h"
 #include "run/run_trace.h"
 #include "run/simulation.h"
 #include "run/text.h"
 #include "run/timeline.h"
 #include "views/hud_svg.h"
 #include "views/mass_plot.h"
+#include "views/polar_chart.h"
 #include "views/ring_svg.h"
 #include "views/run_table.h"
 
@@ -305,7 +307,8 @@ std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
     outputs.push_back({{"--hud", options.hud}, Text([&] {
                          sim::RecordingSketchpad sketchpad;
                          flight.DrawHud(plan.hud_width, plan.hud_height, 1, sketchpad);
-                         return sim::HudSvg(sketchpad.calls(), plan.hud_width, plan.hud_height);
+                         return sim::HudSvg(sim::HudCalls(sketchpad.calls()), plan.hud_width,
+                                            plan.hud_height);
                        })});
   }
   if (!options.polar.empty()) {
@@ -400,7 +403,7 @@ void Fly(const Options& options) {
   std::optional<sim::Progress> progress;
   if (isatty(STDERR_FILENO) != 0) {
     progress.emplace(stderr, StepsOf(plan.events));
-    flight.ReportTo(&*progress);
+    flight.ReportTo([&progress](std::int64_t steps) { progress->Update(steps); });
   }
   flight.Start();
   for (const sim::TimelineEvent& event : plan.events) flight.Run(event);

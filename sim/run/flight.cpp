@@ -77,7 +77,7 @@ void Flight::DrawHud(int width, int height, int mode, RecordingSketchpad& sketch
 void Flight::Step(std::int64_t count, double length) {
   const std::vector<VesselObject*> vessels = simulation_.ModuleVessels();
   for (std::int64_t step = 0; step < count; ++step, ++steps_) {
-    if (progress_ != nullptr && steps_ % kStepsPerProgressUpdate == 0) progress_->Update(steps_);
+    if (report_ && steps_ % kStepsPerProgressUpdate == 0) report_(steps_);
     time_ += length;
     world().time = time_;
     const double mjd = kStartMjd + time_ / kSecondsPerDay;
@@ -117,7 +117,7 @@ void Flight::DrawHudEvent(const TimelineEvent& event) {
     Write(record);
     if (hud_frames_ != nullptr) {
       hud_frames_->push_back({vessel->name, time_, event.hud_width, event.hud_height,
-                              event.hud_mode, sketchpad.calls()});
+                              event.hud_mode, HudCalls(sketchpad.calls())});
     }
   }
 }
@@ -143,6 +143,16 @@ EventRecord Flight::Record(const VesselObject& vessel, const std::string& event,
 
 void Flight::Write(const EventRecord& record) {
   std::fputs(table_.Record(record, records_++).c_str(), out_);
+}
+
+std::vector<HudCall> HudCalls(const std::vector<SketchpadCall>& calls) {
+  std::vector<HudCall> records;
+  for (const SketchpadCall& call : calls) {
+    const bool text = call.kind == SketchpadCall::Kind::kText;
+    records.push_back({text ? HudCall::Kind::kText : HudCall::Kind::kSetTextColor, call.colour,
+                       call.x, call.y, text ? std::string(call.Text()) : ""});
+  }
+  return records;
 }
 
 TextWidths MeasureRun(const Simulation& simulation, const std::vector<TimelineEvent>& events) {

@@ -4,15 +4,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "cli/progress.h"
 #include "core/recording_sketchpad.h"
 #include "run/run_trace.h"
 #include "run/simulation.h"
 #include "run/timeline.h"
-#include "views/hud_svg.h"
+#include "views/records.h"
 #include "views/run_table.h"
 
 namespace sim {
@@ -27,8 +27,9 @@ class Flight {
   void RecordTrace(TraceRecorder& recorder) { recorder_ = &recorder; }
   void KeepHudFrames(std::vector<HudFrame>& frames) { hud_frames_ = &frames; }
 
-  // Steps report to progress from now on, when it is not null.
-  void ReportTo(Progress* progress) { progress_ = progress; }
+  // The steps taken so far go to report every so often from now on, for a
+  // progress line.
+  void ReportTo(std::function<void(std::int64_t steps)> report) { report_ = std::move(report); }
 
   // The table's heading and the state right after loading.
   void Start();
@@ -52,10 +53,13 @@ class Flight {
   size_t records_ = 0;
   double time_ = 0.0;
   std::int64_t steps_ = 0;  // taken so far
-  Progress* progress_ = nullptr;
+  std::function<void(std::int64_t steps)> report_;
   TraceRecorder* recorder_ = nullptr;
   std::vector<HudFrame>* hud_frames_ = nullptr;
 };
+
+// The calls of a HUD frame as the views read them.
+std::vector<HudCall> HudCalls(const std::vector<SketchpadCall>& calls);
 
 // The widths the text table needs for the vessels and payloads of the
 // simulation and the events of the timeline.

@@ -6,6 +6,8 @@ namespace sim {
 
 namespace {
 
+Vector RecordOf(const VECTOR3& vector) { return {vector.x, vector.y, vector.z}; }
+
 RingRecord RecordRing(const VesselObject& ring) {
   RingRecord record;
   record.vessel = ring.name;
@@ -13,7 +15,7 @@ RingRecord RecordRing(const VesselObject& ring) {
   record.empty_mass = ring.empty_mass;
   for (const auto& point : ring.attachments) {
     if (point->to_parent) continue;
-    PortRecord port{point->id, point->position, point->direction, "", 0.0};
+    PortRecord port{point->id, RecordOf(point->position), RecordOf(point->direction), "", 0.0};
     if (point->child != nullptr) {
       port.payload = point->child->name;
       port.payload_mass = point->child->empty_mass;

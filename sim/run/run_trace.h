@@ -9,43 +9,9 @@
 #include <vector>
 
 #include "core/world.h"
+#include "views/records.h"
 
 namespace sim {
-
-struct PortLoad {
-  std::string payload;  // empty when the port holds nothing
-  double mass = 0.0;    // kg
-
-  bool operator==(const PortLoad& other) const {
-    return payload == other.payload && mass == other.mass;
-  }
-};
-
-struct VesselState {
-  std::string vessel;
-  std::string selected;  // the selected port; "-" when the vessel saves none
-  double empty_mass = 0.0;
-  std::vector<PortLoad> ports;  // one a port, in the order of the vessel's points
-
-  bool operator==(const VesselState& other) const {
-    return vessel == other.vessel && selected == other.selected && empty_mass == other.empty_mass &&
-           ports == other.ports;
-  }
-};
-
-// Steps of equal length that left every vessel the same: the first ends at
-// first_time, each further one step_length later.
-struct TraceStretch {
-  double first_time = 0.0;
-  double step_length = 0.0;
-  long long steps = 0;
-  std::vector<VesselState> vessels;
-};
-
-struct RunTrace {
-  std::vector<std::string> port_ids;  // of the first vessel: the trace's port columns
-  std::vector<TraceStretch> stretches;
-};
 
 // Reads the vessels after each step into a trace. Reading a step that leaves
 // everything as it was allocates nothing but the selected port's text.
@@ -77,14 +43,6 @@ class TraceRecorder {
   bool keep_stretches_ = false;
   std::vector<std::string> rows_;  // of the latest stretch, without their time
 };
-
-// The trace's CSV heading: time, vessel, selected port, the payload on it,
-// empty mass, number of payloads attached, and a mass column a port.
-std::string TraceCsvHeading(const std::vector<std::string>& port_ids);
-// One CSV row a vessel, each without its time column, starting at the comma
-// after it; an empty port's mass is 0.
-std::vector<std::string> TraceCsvRows(const std::vector<VesselState>& vessels,
-                                      const std::vector<std::string>& port_ids);
 
 // The port a ring has selected, as it saves it in its scenario block ("NPLS
 // <index>" of its attachment points): the port's id, "-" for a vessel that

@@ -1,9 +1,9 @@
-#include "views/hud_svg.h"
+#include "hud_svg.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "views/text_formats.h"
+#include "text_formats.h"
 
 namespace sim {
 
@@ -21,7 +21,7 @@ std::string RgbText(unsigned int colour) {
 }
 
 // The HUD area at the top left: black, with the texts drawn on it.
-std::string HudArea(const std::vector<SketchpadCall>& calls, int width, int height) {
+std::string HudArea(const std::vector<HudCall>& calls, int width, int height) {
   // The HUD font grows with the drawing area's height, as the lines' spacing
   // does; a text's position is its top left corner.
   const int font_size = std::max(8, static_cast<int>(std::lround(height * 0.00130208 * 14.0)));
@@ -29,14 +29,14 @@ std::string HudArea(const std::vector<SketchpadCall>& calls, int width, int heig
   std::string svg = "<rect width=\"" + std::to_string(width) + "\" height=\"" +
                     std::to_string(height) + "\" fill=\"black\"/>\n";
   unsigned int colour = 0;
-  for (const SketchpadCall& call : calls) {
-    if (call.kind == SketchpadCall::Kind::kSetTextColor) {
+  for (const HudCall& call : calls) {
+    if (call.kind == HudCall::Kind::kSetTextColor) {
       colour = call.colour;
       continue;
     }
     svg += "<text x=\"" + std::to_string(call.x) + "\" y=\"" + std::to_string(call.y + ascent) +
            "\" fill=\"" + RgbText(colour) + "\" font-family=\"monospace\" font-size=\"" +
-           std::to_string(font_size) + "\" xml:space=\"preserve\">" + XmlText(call.Text()) +
+           std::to_string(font_size) + "\" xml:space=\"preserve\">" + XmlText(call.text) +
            "</text>\n";
   }
   return svg;
@@ -51,7 +51,7 @@ std::string SvgStart(int width, int height) {
 
 }  // namespace
 
-std::string HudSvg(const std::vector<SketchpadCall>& calls, int width, int height) {
+std::string HudSvg(const std::vector<HudCall>& calls, int width, int height) {
   return SvgStart(width, height) + HudArea(calls, width, height) + "</svg>\n";
 }
 

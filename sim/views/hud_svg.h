@@ -5,21 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/recording_sketchpad.h"
+#include "records.h"
 
 namespace sim {
 
-std::string HudSvg(const std::vector<SketchpadCall>& calls, int width, int height);
-
-// A frame that a hud event of a run drew, and what the caption says of it.
-struct HudFrame {
-  std::string vessel;
-  double time = 0.0;  // seconds
-  int width = 0;
-  int height = 0;
-  int mode = 0;
-  std::vector<SketchpadCall> calls;
-};
+std::string HudSvg(const std::vector<HudCall>& calls, int width, int height);
 
 // The frame with a caption strip below the HUD area: vessel, time, HUD size
 // and mode.

@@ -1,11 +1,11 @@
-#include "views/mass_plot.h"
+#include "mass_plot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 
-#include "views/text_formats.h"
+#include "text_formats.h"
 
 namespace sim {
 

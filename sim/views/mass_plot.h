@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "run/ring_record.h"
-#include "run/run_trace.h"
-#include "views/svg.h"
+#include "records.h"
+#include "svg.h"
 
 namespace sim {
 

@@ -1,12 +1,12 @@
-#include "views/ring_svg.h"
+#include "ring_svg.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
-#include "views/svg.h"
-#include "views/text_formats.h"
+#include "svg.h"
+#include "text_formats.h"
 
 namespace sim {
 

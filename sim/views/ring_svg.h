@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/ring_record.h"
+#include "records.h"
 
 namespace sim {
 

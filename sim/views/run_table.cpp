@@ -1,9 +1,9 @@
-#include "views/run_table.h"
+#include "run_table.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "views/text_formats.h"
+#include "text_formats.h"
 
 namespace sim {
 

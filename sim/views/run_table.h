@@ -8,39 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "records.h"
+
 namespace sim {
-
-// What a vessel's callback answered to an event.
-struct Answer {
-  enum class Kind { kNone, kBool, kNumber };
-  Kind kind = Kind::kNone;
-  int value = 0;  // kBool: 0 or 1
-};
-
-struct AttachedPayload {
-  std::string port;
-  std::string payload;
-  size_t port_index = 0;  // the port's place among the vessel's attachment points
-};
-
-// A text the vessel drew on the HUD, at its position in pixels.
-struct HudText {
-  int x = 0;
-  int y = 0;
-  std::string text;
-};
-
-struct EventRecord {
-  double time = 0.0;  // seconds
-  std::string vessel;
-  std::string event;
-  Answer answer;
-  std::optional<std::string> port;     // the selected port; none when the vessel saves none
-  std::optional<std::string> payload;  // on the selected port; none when it is empty
-  double empty_mass = 0.0;             // kg
-  std::vector<AttachedPayload> attached;
-  std::vector<HudText> hud;  // hud events only
-};
 
 // The time column's text: eight characters for any finite time, fixed
 // below 10^5 seconds and in powers of ten above.

@@ -1,10 +1,10 @@
-#include "views/svg.h"
+#include "svg.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "views/text_formats.h"
+#include "text_formats.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "views/text_formats.h"
+#include "text_formats.h"
 
 #include <algorithm>
 #include <array>

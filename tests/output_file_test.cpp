@@ -68,3 +68,18 @@ TEST_F(OutputFiles, ARenameThatFailsLateNamesWhatWasAlreadyReplaced) {
                        ": Is a directory (already written: " + (dir / "a.scn").string() + ")");
   EXPECT_EQ(ReadFile(dir / "a.scn"), "new a\n");
 }
+
+// A replaced file keeps every permission bit it had, execute bits too.
+TEST_F(OutputFiles, AReplacedFileKeepsItsPermissionBits) {
+  for (const fs::perms mode : {static_cast<fs::perms>(0640), static_cast<fs::perms>(0751),
+                               static_cast<fs::perms>(0700), static_cast<fs::perms>(0604)}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    std::ofstream(dir / "kept.scn") << "old\n";
+    fs::permissions(dir / "kept.scn", mode);
+    sim::StagedOutputs staged;
+    staged.Stage({"--save", dir / "kept.scn"}, "new\n");
+    staged.Commit();
+    EXPECT_EQ(ReadFile(dir / "kept.scn"), "new\n");
+    EXPECT_EQ(fs::status(dir / "kept.scn").permissions(), mode);
+  }
+}

@@ -211,7 +211,12 @@ TEST(RingPicture, EachPortSitsOutInItsOwnDirection) {
   EXPECT_LT(place("W").first, place("N").first);
   EXPECT_LT(place("N").second, place("E").second);
   EXPECT_GT(place("S").second, place("E").second);
+  for (const char* id : {">E</text>", ">N</text>", ">W</text>", ">S</text>"}) {
+    EXPECT_EQ(svg.find(id), svg.rfind(id)) << id;  // once
+  }
+  // Attached, a payload's box names it; released, it is drawn where it left.
   EXPECT_NE(svg.find(">Aurora</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">Borealis</text>"), std::string::npos);
   EXPECT_NE(svg.find(">Borealis (50 kg)</text>"), std::string::npos);
   EXPECT_NE(svg.find(">released 2.50 s, 0.3 m/s</text>"), std::string::npos);
   EXPECT_NE(svg.find("empty mass 300 kg"), std::string::npos);

@@ -57,7 +57,7 @@ TEST(ScenarioFile, ReadsBlocksAndWritesThemBackTheSame) {
 
 TEST(ScenarioFile, MalformedTextIsNamedByLine) {
   const struct {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
       {"Ring:vantrel\n", "s.scn:1: expected BEGIN_SHIPS"},
@@ -67,6 +67,8 @@ TEST(ScenarioFile, MalformedTextIsNamedByLine) {
       {"BEGIN_SHIPS\nRing:vantrel\n  NPLS 1\n", "s.scn:2: vessel \"Ring\" has no END"},
       {"BEGIN_SHIPS\nEND_SHIPS\nmore\n", "s.scn:3: text after END_SHIPS"},
       {"BEGIN_SHIPS\n", "s.scn: no END_SHIPS"},
+      {std::string("BEGIN_SHIPS\nRing:vantrel\n  STATUS ") + '\0' + "\nEND\nEND_SHIPS\n",
+       "s.scn:3: a NUL character"},
   };
   for (const auto& example : cases) {
     SCOPED_TRACE(example.text);
@@ -106,6 +108,7 @@ TEST(PayloadEntry, BadOrRepeatedLinesAreErrors) {
       {{"ATTACHED R:PL1"}, "s.scn:10: payload \"P\" has no MASS"},
       {{"MASS -1"}, "s.scn:11: malformed number \"-1\" for MASS"},
       {{"MASS inf"}, "s.scn:11: malformed number \"inf\" for MASS"},
+      {{"MASS 5kg"}, "s.scn:11: malformed number \"5kg\" for MASS"},
       {{"MASS 5", "ATTACHED Ring"}, "s.scn:12: expected ATTACHED <parent>:<port id>"},
       {{"MASS 5", "ATTACHED :PL1"}, "s.scn:12: expected ATTACHED <parent>:<port id>"},
   };
@@ -141,6 +144,8 @@ TEST(TimelineLine, StepsWithinTheLimits) {
       {"step 0 1", "t:1: the step count must be 1 to 1000000000"},
       {"step 1 -1", "t:1: the step length must be a finite number of seconds above 0"},
       {"step 1 nan", "t:1: the step length must be a finite number of seconds above 0"},
+      {"step 1 inf", "t:1: the step length must be a finite number of seconds above 0"},
+      {"step 1 0", "t:1: the step length must be a finite number of seconds above 0"},
       {"step 1 1e999", "t:1: malformed number \"1e999\""},
       {"step 1 1 1", "t:1: unexpected \"1\""},
   };
@@ -161,12 +166,29 @@ TEST(TimelineLine, RunLengthIsBoundedInStepsAndTime) {
               sim::CheckRunLength(events({"step 500000000 1", "step 500000000 1"}));
             }),
             "");
-  EXPECT_NE(ErrorOf([&] {
+  EXPECT_EQ(ErrorOf([&] {
               sim::CheckRunLength(events({"step 500000000 1", "step 500000001 1"}));
             }),
-            "");
+            "the timeline's steps add up to more than 1000000000, the most in a run");
   EXPECT_EQ(ErrorOf([&] { sim::CheckRunLength(events({"step 2 1e308"})); }),
             "the timeline's steps add up to an endless time");
+}
+
+TEST(TimelineLine, UnknownNamesAndBadSizesAreEchoedSafely) {
+  const std::string long_token = "\x01\xff" + std::string(10000, 'x');
+  const struct {
+    std::string line;
+    std::string message;
+  } cases[] = {
+      {"key F13", "t:1: unknown key name \"F13\""},
+      {"key " + long_token, "t:1: unknown key name \"\\x01\\xFF" + std::string(32, 'x') + "...\""},
+      {"key J hyper", "t:1: unknown modifier \"hyper\""},
+      {"hud 1280x0", "t:1: bad HUD size \"1280x0\" (expected WIDTHxHEIGHT, both positive)"},
+  };
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.message);
+    EXPECT_EQ(ErrorOf([&] { sim::ParseTimelineLine(example.line, "t", 1); }), example.message);
+  }
 }
 
 TEST(Echo, CutsLongTokensAndEscapesBytes) {

@@ -1,10 +1,17 @@
-// vantrel-sim run for real: the demo against its reviewed output, scenarios
-// that save and load back, the pictures, and every kind of bad input.
+// vantrel-sim run for real, for its command-line contract: the demo against
+// its reviewed table and pictures, a saved scenario that loads back, exit
+// status and one error line for each kind of bad input, outputs all or none,
+// the add-on root, the progress line, help and version. The program is
+// started with its arguments as they are, no shell between; what its
+// readers, writers and views make of their input is tested in memory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,12 +31,6 @@ struct Result {
   std::string err;
 };
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
@@ -39,6 +40,47 @@ std::string ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// Starts a command, its words passed as they are with no shell between, in
+// the source tree, reading nothing, its standard output and error to the
+// files; environment adds "NAME=value" settings. Gives its process id, or -1.
+pid_t Start(const std::vector<std::string>& command, const fs::path& out, const fs::path& err,
+            const std::vector<std::string>& environment = {}) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, VANTREL_SOURCE_DIR);
+  std::vector<char*> arguments;
+  for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
+  arguments.push_back(nullptr);
+  std::vector<char*> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) variables.push_back(*variable);
+  for (const std::string& setting : environment) {
+    variables.push_back(const_cast<char*>(setting.c_str()));
+  }
+  variables.push_back(nullptr);
+  pid_t process = -1;
+  const int error =
+      posix_spawnp(&process, arguments[0], &actions, nullptr, arguments.data(), variables.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? process : -1;
+}
+
+// The exit status of a started command; -1 when it did not start or exit.
+int Wait(pid_t process) {
+  int status = 0;
+  if (process < 0 || waitpid(process, &status, 0) != process) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether a tool succeeds; its standard output goes to out.
+bool Succeeds(const std::vector<std::string>& command, const fs::path& out = "/dev/null") {
+  return Wait(Start(command, out, "/dev/null")) == 0;
 }
 
 class VantrelSim : public ::testing::Test {
@@ -55,20 +97,18 @@ class VantrelSim : public ::testing::Test {
   // given, is a command that runs the program with its arguments.
   Result Run(const std::vector<std::string>& arguments,
              const std::string& program = VANTREL_SIM_PATH,
-             const std::string& launcher = "") const {
-    std::string command = "cd " + Quoted(VANTREL_SOURCE_DIR) + " && " + launcher + Quoted(program);
-    for (const std::string& argument : arguments) command += " " + Quoted(argument);
+             const std::vector<std::string>& launcher = {},
+             const std::vector<std::string>& environment = {}) const {
+    std::vector<std::string> command = launcher;
+    command.push_back(program);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const fs::path out = dir / "stdout.txt";
     const fs::path err = dir / "stderr.txt";
-    command += " 2>" + Quoted(err.string());
     Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      result.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.status = Wait(Start(command, out, err, environment));
+    result.out = ReadFile(out);
     result.err = ReadFile(err);
+    fs::remove(out);
     fs::remove(err);
     return result;
   }
@@ -76,8 +116,7 @@ class VantrelSim : public ::testing::Test {
   // Whether rsvg-convert draws the picture.
   bool Renders(const fs::path& svg) const {
     const fs::path png = dir / (svg.stem().string() + ".png");
-    return std::system(("rsvg-convert -o " + Quoted(png) + " " + Quoted(svg)).c_str()) == 0 &&
-           fs::file_size(png) > 0;
+    return Succeeds({"rsvg-convert", "-o", png, svg}) && fs::file_size(png) > 0;
   }
 
   // The files the run left in the test's folder.
@@ -124,7 +163,7 @@ TEST_F(VantrelSim, HudPictureRendersAtTheHudsSize) {
   EXPECT_NE(text.find(">Next Payload = Borealis</text>"), std::string::npos) << text;
   EXPECT_NE(text.find("x=\"210\""), std::string::npos) << text;
   EXPECT_NE(text.find("fill=\"#66ff66\""), std::string::npos) << text;
-  ASSERT_EQ(std::system(("rsvg-convert -o " + Quoted(png) + " " + Quoted(svg)).c_str()), 0);
+  ASSERT_TRUE(Succeeds({"rsvg-convert", "-o", png, svg}));
   // A PNG's header chunk holds its width and height, big-endian, at 16 and 20.
   const std::string image = ReadFile(png);
   ASSERT_GT(image.size(), 24U);
@@ -136,133 +175,6 @@ TEST_F(VantrelSim, HudPictureRendersAtTheHudsSize) {
   };
   EXPECT_EQ(big_endian(16), 1280);
   EXPECT_EQ(big_endian(20), 720);
-}
-
-TEST_F(VantrelSim, PolarComesFromTheModulesCoefficientFunctions) {
-  const fs::path csv = dir / "polar.csv";
-  const fs::path svg = dir / "polar.svg";
-  ASSERT_EQ(Run({"--polar", csv, "--mach", "0.9"}).status, 0);
-  ASSERT_EQ(Run({"--polar", svg, "--mach", "0.9"}).status, 0);
-  std::istringstream rows(ReadFile(csv));
-  std::string header;
-  std::getline(rows, header);
-  EXPECT_EQ(header,
-            "sweep,angle_deg,mach,vertical cl,vertical cm,vertical cd,horizontal cl,horizontal cm,"
-            "horizontal cd");
-  std::vector<std::string> angle_rows;
-  std::map<std::string, double> vertical_drag_at_zero;  // by Mach number, as written
-  for (std::string line; std::getline(rows, line);) {
-    if (line.rfind("angle,", 0) == 0) angle_rows.push_back(line.substr(6));
-    if (line.rfind("mach,0,", 0) == 0) {
-      std::vector<std::string> fields;
-      std::istringstream split(line);
-      for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
-      ASSERT_EQ(fields.size(), 9U) << line;
-      vertical_drag_at_zero[fields[2]] = std::stod(fields[5]);
-    }
-  }
-  ASSERT_EQ(angle_rows.size(), 361U);
-  // At 0 and 90 degrees: no lift, no moment, and the vertical airfoil's drag
-  // 0.4 higher broadside on, at Mach 0.9 on the wave-drag rise.
-  EXPECT_EQ(angle_rows[180].substr(0, 16), "0,0.9,0,0,0.0559") << angle_rows[180];
-  EXPECT_EQ(angle_rows[270].substr(0, 17), "90,0.9,0,0,0.4559") << angle_rows[270];
-  // The Mach sweep, 0 to 3: the wave drag rises from Mach 0.75 to 1.1.
-  ASSERT_EQ(vertical_drag_at_zero.size(), 301U);
-  EXPECT_EQ(vertical_drag_at_zero.at("0"), vertical_drag_at_zero.at("0.75"));
-  EXPECT_GT(vertical_drag_at_zero.at("0.9"), vertical_drag_at_zero.at("0.75"));
-  EXPECT_GT(vertical_drag_at_zero.at("1.1"), vertical_drag_at_zero.at("0.75") + 0.03);
-  EXPECT_LT(vertical_drag_at_zero.at("3"), vertical_drag_at_zero.at("1.1"));
-
-  const std::string picture = ReadFile(svg);
-  for (const char* panel : {">lift coefficient cl<", ">moment coefficient cm<",
-                            ">drag coefficient cd<", ">Mach number<"}) {
-    EXPECT_NE(picture.find(panel), std::string::npos) << panel;
-  }
-  // Both airfoils' lift is zero at every angle: drawn, and said so.
-  EXPECT_NE(picture.find(">vertical: 0 at every angle<"), std::string::npos);
-  EXPECT_NE(picture.find(">horizontal: 0 at every angle<"), std::string::npos);
-  EXPECT_TRUE(Renders(svg));
-}
-
-// The empty mass of the table's last row, as the table shows it.
-std::string LastTableMass(const std::string& table) {
-  std::istringstream lines(table);
-  std::string heading;
-  std::getline(lines, heading);
-  const size_t mass_end = heading.find("empty mass") + 10;
-  std::string last;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find(" | ") == std::string::npos) last = line;
-  }
-  const std::string head = last.substr(0, mass_end);
-  return head.substr(head.rfind(' ') + 1);
-}
-
-TEST_F(VantrelSim, RingPictureShowsEveryPortAndWhatIsStillAttached) {
-  const fs::path svg = dir / "ring.svg";
-  const Result result = Run({kDemoScenario, "--timeline", kDemoTimeline, "--ring", svg});
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_TRUE(Renders(svg));
-  const std::string picture = ReadFile(svg);
-  for (int port = 1; port <= 12; ++port) {
-    const std::string id = ">PL" + std::to_string(port) + "</text>";
-    EXPECT_EQ(picture.find(id), picture.rfind(id)) << id;  // once
-    EXPECT_NE(picture.find(id), std::string::npos) << id;
-  }
-  // Attached: a payload's box names it, then its mass.
-  for (const char* attached : {">Aurora</text>", ">Draco</text>", ">Eridanus</text>"}) {
-    EXPECT_NE(picture.find(attached), std::string::npos) << attached;
-  }
-  for (const char* released : {">Borealis</text>", ">Cygnus</text>"}) {
-    EXPECT_EQ(picture.find(released), std::string::npos) << released;
-  }
-  EXPECT_NE(picture.find(">Borealis (320.5 kg)</text>"), std::string::npos);
-  EXPECT_NE(picture.find(">released 1.00 s, 0.3 m/s</text>"), std::string::npos);
-  EXPECT_NE(picture.find(">Cygnus (85 kg)</text>"), std::string::npos);
-  EXPECT_NE(picture.find(">released 1.50 s, 0.3 m/s</text>"), std::string::npos);
-  EXPECT_NE(picture.find("empty mass " + LastTableMass(result.out).substr(0, 6)),
-            std::string::npos);
-}
-
-TEST_F(VantrelSim, MassPlotEndsAtTheTablesLastMass) {
-  const fs::path svg = dir / "mass.svg";
-  const Result result = Run({kDemoScenario, "--timeline", kDemoTimeline, "--mass-plot", svg});
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_TRUE(Renders(svg));
-  const std::string picture = ReadFile(svg);
-  const std::string last_mass = LastTableMass(result.out);
-  ASSERT_EQ(last_mass, "642.25") << result.out;
-  // The curve's end is labelled with the mass it ends at.
-  const size_t end_label = picture.find(">" + last_mass + " kg</text>");
-  EXPECT_NE(end_label, std::string::npos) << picture;
-  EXPECT_NE(picture.find(">Borealis 320.5 kg off PL3 at 1.00 s</text>"), std::string::npos);
-  EXPECT_NE(picture.find(">Cygnus 85 kg off PL4 at 1.50 s</text>"), std::string::npos);
-}
-
-TEST_F(VantrelSim, HudDirHoldsACaptionedFrameForEachHudEvent) {
-  const fs::path frames = dir / "frames";
-  const Result result = Run({kDemoScenario, "--timeline", kDemoTimeline, "--hud-dir", frames});
-  ASSERT_EQ(result.status, 0) << result.err;
-  const struct {
-    const char* file;
-    const char* caption;
-    const char* next;
-  } expected[] = {
-      {"hud-1.svg", ">Ring \u00b7 t = 1.00 s \u00b7 HUD 1280 \u00d7 720 \u00b7 mode 1<",
-       ">Next Payload = Borealis<"},
-      {"hud-2.svg", ">Ring \u00b7 t = 1.50 s \u00b7 HUD 1280 \u00d7 720 \u00b7 mode 1<",
-       ">Next Payload = Cygnus<"},
-      {"hud-3.svg", ">Ring \u00b7 t = 2.00 s \u00b7 HUD 1024 \u00d7 768 \u00b7 mode 1<",
-       ">Next Payload = none<"},
-  };
-  for (const auto& frame : expected) {
-    SCOPED_TRACE(frame.file);
-    const std::string picture = ReadFile(frames / frame.file);
-    EXPECT_NE(picture.find(frame.caption), std::string::npos) << picture;
-    EXPECT_NE(picture.find(frame.next), std::string::npos);
-    EXPECT_TRUE(Renders(frames / frame.file));
-  }
-  EXPECT_FALSE(fs::exists(frames / "hud-4.svg"));
 }
 
 TEST_F(VantrelSim, TableStaysAlignedWithLongNamesAndTwelvePayloads) {
@@ -296,10 +208,14 @@ TEST_F(VantrelSim, DocsPicturesAreTheDemosOwn) {
       Run({kDemoScenario, "--timeline", kDemoTimeline, "--ring", dir / "ring.svg", "--mass-plot",
            dir / "mass-plot.svg", "--polar", dir / "polar.svg", "--hud-dir", dir});
   ASSERT_EQ(result.status, 0) << result.err;
-  for (const char* name :
-       {"ring.svg", "mass-plot.svg", "polar.svg", "hud-1.svg", "hud-2.svg", "hud-3.svg"}) {
+  const std::vector<std::string> pictures = {"hud-1.svg",     "hud-2.svg", "hud-3.svg",
+                                             "mass-plot.svg", "polar.svg", "ring.svg"};
+  // A frame a hud event, and each picture one a renderer draws.
+  EXPECT_EQ(Files(), pictures);
+  for (const std::string& name : pictures) {
     EXPECT_EQ(ReadFile(dir / name), ReadFile(fs::path(VANTREL_SOURCE_DIR) / "docs" / name))
         << "docs/" << name << " is out of date: make it again with the README's command";
+    EXPECT_TRUE(Renders(dir / name)) << name;
   }
 }
 
@@ -314,10 +230,7 @@ TEST_F(VantrelSim, ErrorsAreOneLineWithTheirExitStatusAndLeaveNothingBehind) {
   fs::create_directories(root / "Modules");
   WriteFile(root / "Config/Vessels/broken.cfg", "Module = broken\n");
   WriteFile(root / "Modules/broken.so", "not a shared object\n");
-  WriteFile(root / "Config/Vessels/mathlib.cfg", "Module = mathlib\n");
-  fs::create_symlink("/lib/x86_64-linux-gnu/libm.so.6", root / "Modules/mathlib.so");
   const std::string ring = "BEGIN_SHIPS\nRing:vantrel\nEND\n";
-  const std::string long_token = std::string(10000, 'x');
   const struct {
     const char* name;
     std::string scenario;  // written to bad.scn when not empty
@@ -338,12 +251,6 @@ TEST_F(VantrelSim, ErrorsAreOneLineWithTheirExitStatusAndLeaveNothingBehind) {
        {"--do", "key J hyper"},
        2,
        "--do:1: unknown modifier \"hyper\""},
-      {"too many steps in an event",
-       "",
-       "",
-       {"--do", "step 1000000001 1"},
-       2,
-       "--do:1: the step count must be 1 to 1000000000"},
       {"bad HUD size option",
        "",
        "",
@@ -359,99 +266,21 @@ TEST_F(VantrelSim, ErrorsAreOneLineWithTheirExitStatusAndLeaveNothingBehind) {
        {"--timeline", "missing.timeline"},
        1,
        "missing.timeline: cannot read the timeline file"},
-      {"unknown class",
-       "BEGIN_SHIPS\nRing:vantrell\nEND\nEND_SHIPS\n",
-       "",
-       {scenario},
-       1,
-       "bad.scn:2: unknown vessel class \"vantrell\""},
       {"module cannot load",
        "BEGIN_SHIPS\nRing:broken\nEND\nEND_SHIPS\n",
        "",
        {scenario, "--root", root},
        1,
        "bad.scn:2: cannot load the module of class \"broken\""},
-      {"module lacks entry point",
-       "BEGIN_SHIPS\nRing:mathlib\nEND\nEND_SHIPS\n",
-       "",
-       {scenario, "--root", root},
-       1,
-       "mathlib.so: the module does not export ovcInit"},
-      {"unknown port id",
-       ring + "P:payload\n  MASS 5\n  ATTACHED Ring:PL13\nEND\nEND_SHIPS\n",
-       "",
-       {scenario},
-       1,
-       "bad.scn:6: unknown port id \"PL13\" on Ring"},
-      {"malformed mass",
-       ring + "P:payload\n  MASS 5kg\nEND\nEND_SHIPS\n",
-       "",
-       {scenario},
-       1,
-       "bad.scn:5: malformed number \"5kg\""},
       {"malformed step",
        "",
        "step 2 0.5\nstep two 0.5\n",
        {"--timeline", timeline},
        1,
        "bad.timeline:2: malformed number \"two\""},
-      {"step length not finite",
-       "",
-       "step 1 inf\n",
-       {"--timeline", timeline},
-       1,
-       "bad.timeline:1: the step length must be a finite number of seconds above 0"},
-      {"step length zero",
-       "",
-       "step 1 0\n",
-       {"--timeline", timeline},
-       1,
-       "bad.timeline:1: the step length must be"},
-      {"steps of a run above the limit",
-       "",
-       "step 600000000 0.1\nstep 600000000 0.1\n",
-       {"--timeline", timeline},
-       1,
-       "steps add up to more than 1000000000, the most in a run"},
-      {"time of a run endless",
-       "",
-       "step 1 1e308\nstep 1 1e308\n",
-       {"--timeline", timeline},
-       1,
-       "the timeline's steps add up to an endless time"},
-      {"echoed token cut and escaped",
-       "",
-       "key \x01\xff" + long_token + "\n",
-       {"--timeline", timeline},
-       1,
-       "bad.timeline:1: unknown key name \"\\x01\\xFF" + std::string(32, 'x') + "...\"\n"},
-      {"unknown key",
-       "",
-       "key J\nkey F13\n",
-       {"--timeline", timeline},
-       1,
-       "bad.timeline:2: unknown key name \"F13\""},
-      {"bad HUD size in timeline",
-       "",
-       "hud 1280x0\n",
-       {"--timeline", timeline},
-       1,
-       "bad.timeline:1: bad HUD size \"1280x0\""},
       {"unknown table format", "", "", {"--table", "xml"}, 2, "--table: unknown format \"xml\""},
       {"trace not CSV", "", "", {"--trace", dir / "trace.txt"}, 2, "--trace: "},
       {"ring picture not SVG", "", "", {"--ring", dir / "ring.png"}, 2, "--ring: "},
-      {"NUL in a line",
-       "BEGIN_SHIPS\nRing:vantrel\n  STATUS " + std::string(1, '\0') + "\nEND\nEND_SHIPS\n",
-       "",
-       {scenario},
-       1,
-       "bad.scn:3: a NUL character"},
-      {"scenario without end",
-       "BEGIN_SHIPS\nRing:vantrel\n",
-       "",
-       {scenario},
-       1,
-       "bad.scn:2: vessel \"Ring\" has no END"},
       {"polar of a scenario without a ring",
        "BEGIN_SHIPS\nP:payload\n  MASS 5\nEND\nEND_SHIPS\n",
        "",
@@ -486,28 +315,21 @@ TEST_F(VantrelSim, ErrorsAreOneLineWithTheirExitStatusAndLeaveNothingBehind) {
 }
 
 // Outputs never destroy: a link is followed, a FIFO or device is written in
-// place, a regular file is replaced whole keeping its permission bits, and a
-// failure of any output leaves no file of the run, nor a changed one.
+// place, a regular file is replaced whole, and a failure of any output leaves
+// no file of the run, nor a changed one.
 TEST_F(VantrelSim, OutputsNeverDestroyWhatTheyReplace) {
   const fs::path real = dir / "real";
   fs::create_directories(real);
   const std::string saved = Run({kDemoScenario, "--save", "/dev/stdout"}).out;
   const auto scenario_text = saved.substr(saved.find("BEGIN_SHIPS"));
-  const auto mode = [](const fs::path& path) {
-    struct stat status {};
-    stat(path.c_str(), &status);
-    return status.st_mode & 07777;
-  };
 
-  // A regular file keeps its permission bits; a link keeps pointing at it.
+  // A link keeps pointing at the file it names, which is replaced.
   WriteFile(real / "kept.scn", "old\n");
-  fs::permissions(real / "kept.scn", static_cast<fs::perms>(0640));
   fs::create_symlink("real/kept.scn", dir / "link.scn");
   fs::create_symlink("real/new.scn", dir / "dangling.scn");
   ASSERT_EQ(Run({kDemoScenario, "--save", dir / "link.scn"}).status, 0);
   EXPECT_TRUE(fs::is_symlink(dir / "link.scn"));
   EXPECT_EQ(ReadFile(real / "kept.scn"), scenario_text);
-  EXPECT_EQ(mode(real / "kept.scn"), 0640U);
   ASSERT_EQ(Run({kDemoScenario, "--save", dir / "dangling.scn"}).status, 0);
   EXPECT_TRUE(fs::is_symlink(dir / "dangling.scn"));
   EXPECT_EQ(ReadFile(real / "new.scn"), scenario_text);
@@ -515,30 +337,28 @@ TEST_F(VantrelSim, OutputsNeverDestroyWhatTheyReplace) {
   // A FIFO is written in place, with a reader on the other end.
   const fs::path fifo = dir / "fifo.scn";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  FILE* reader = popen(("timeout 10 cat " + Quoted(fifo)).c_str(), "r");
-  ASSERT_NE(reader, nullptr);
+  const pid_t reader = Start({"timeout", "10", "cat", fifo}, dir / "from-fifo.txt", "/dev/null");
+  ASSERT_GT(reader, 0);
   const Result to_fifo = Run({kDemoScenario, "--save", fifo});
-  std::string from_fifo;
-  char buffer[4096];
-  for (size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, reader)) > 0;) {
-    from_fifo.append(buffer, n);
-  }
-  pclose(reader);
+  EXPECT_EQ(Wait(reader), 0);
   EXPECT_EQ(to_fifo.status, 0) << to_fifo.err;
-  EXPECT_EQ(from_fifo, scenario_text);
+  EXPECT_EQ(ReadFile(dir / "from-fifo.txt"), scenario_text);
   EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
 
   // A device that fails (written in place through a link) after the other
-  // outputs are ready: the file that was there stays as it was.
+  // outputs are ready: the file that was there stays as it was, and the
+  // frames' folder made for the run is gone again.
   WriteFile(real / "kept.scn", "old\n");
   fs::create_symlink("/dev/full", dir / "full.svg");
-  const Result full = Run({kDemoScenario, "--save", dir / "link.scn", "--polar", dir / "new.csv",
-                           "--hud", dir / "full.svg"});
+  const Result full =
+      Run({kDemoScenario, "--save", dir / "link.scn", "--polar", dir / "new.csv", "--hud",
+           dir / "full.svg", "--do", "hud 10x10", "--hud-dir", dir / "frames"});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "vantrel-sim: --hud: cannot write " + (dir / "full.svg").string() +
                           ": No space left on device\n");
   EXPECT_EQ(ReadFile(real / "kept.scn"), "old\n");
   EXPECT_FALSE(fs::exists(dir / "new.csv"));
+  EXPECT_FALSE(fs::exists(dir / "frames"));
   EXPECT_EQ(fs::status(fs::path("/dev/full")).type(), fs::file_type::character);
 
   // Outputs that cannot be written are refused before the run.
@@ -548,12 +368,15 @@ TEST_F(VantrelSim, OutputsNeverDestroyWhatTheyReplace) {
   // Root writes anywhere: for root the folder is made read-only by a
   // read-only mount over it, in a mount namespace of the run's own.
   const bool root = geteuid() == 0;
-  const std::string mounted_read_only =
-      root ? "unshare -m sh -c " +
-                 Quoted("mount --bind " + Quoted(read_only) + " " + Quoted(read_only) +
-                        " && mount -o remount,ro,bind " + Quoted(read_only) + " && exec \"$@\"") +
-                 " sh "
-           : "";
+  const std::vector<std::string> mounted_read_only =
+      root ? std::vector<std::string>{"unshare",
+                                      "-m",
+                                      "sh",
+                                      "-c",
+                                      "mount --bind \"$0\" \"$0\" && "
+                                      "mount -o remount,ro,bind \"$0\" && exec \"$@\"",
+                                      read_only}
+           : std::vector<std::string>{};
   const Result in_read_only =
       Run({kDemoScenario, "--save", read_only / "out.scn"}, VANTREL_SIM_PATH, mounted_read_only);
   EXPECT_EQ(in_read_only.status, 1);
@@ -609,7 +432,7 @@ TEST_F(VantrelSim, ClassNamesReachOnlyModulesUnderTheRoot) {
   WriteFile(root / "Config/Vessels/climbs.cfg", "; climbs out\nModule = ../../outside/evil\n");
   WriteFile(root / "Config/Vessels/absolute.cfg", "Module = " + (outside / "evil").string() + "\n");
   WriteFile(root / "Config/Vessels/marked.cfg", "Module = marked\n");
-  const std::string marked = "VANTREL_LOAD_MARKER=" + Quoted(marker) + " ";
+  const std::vector<std::string> marked = {"VANTREL_LOAD_MARKER=" + marker.string()};
   const struct {
     const char* name;
     std::string class_name;
@@ -628,14 +451,14 @@ TEST_F(VantrelSim, ClassNamesReachOnlyModulesUnderTheRoot) {
   for (const auto& example : refused) {
     SCOPED_TRACE(example.name);
     WriteFile(dir / "bad.scn", "BEGIN_SHIPS\nRing:" + example.class_name + "\nEND\nEND_SHIPS\n");
-    const Result result = Run({dir / "bad.scn", "--root", root}, VANTREL_SIM_PATH, marked);
+    const Result result = Run({dir / "bad.scn", "--root", root}, VANTREL_SIM_PATH, {}, marked);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find(example.message), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(marker));
   }
   // The marker works: a module under the root is loaded, and found wanting.
   WriteFile(dir / "bad.scn", "BEGIN_SHIPS\nRing:marked\nEND\nEND_SHIPS\n");
-  const Result loaded = Run({dir / "bad.scn", "--root", root}, VANTREL_SIM_PATH, marked);
+  const Result loaded = Run({dir / "bad.scn", "--root", root}, VANTREL_SIM_PATH, {}, marked);
   EXPECT_NE(loaded.err.find("marked.so: the module does not export ovcInit"), std::string::npos)
       << loaded.err;
   EXPECT_EQ(ReadFile(marker), "loaded\n");
@@ -647,10 +470,7 @@ TEST_F(VantrelSim, ClassNamesReachOnlyModulesUnderTheRoot) {
 // folders, in a mount namespace of the run's own).
 TEST_F(VantrelSim, InstalledAddOnFliesTheDemoWithTheBuildTreeHidden) {
   const fs::path installed = dir / "installed";
-  ASSERT_EQ(std::system((Quoted(CMAKE_COMMAND) + " --install " + Quoted(VANTREL_BUILD_DIR) +
-                         " --prefix " + Quoted(installed) + " >/dev/null")
-                            .c_str()),
-            0);
+  ASSERT_TRUE(Succeeds({CMAKE_COMMAND, "--install", VANTREL_BUILD_DIR, "--prefix", installed}));
   for (const char* file : {"bin/vantrel-sim", "Modules/vantrel.so", "Config/Vessels/vantrel.cfg",
                            "examples/demo.scn", "examples/demo.timeline"}) {
     EXPECT_TRUE(fs::is_regular_file(installed / file)) << file;
@@ -663,12 +483,14 @@ TEST_F(VantrelSim, InstalledAddOnFliesTheDemoWithTheBuildTreeHidden) {
   const std::vector<std::string> demo = {addon / "examples/demo.scn", "--timeline",
                                          addon / "examples/demo.timeline"};
   const std::string build = VANTREL_BUILD_DIR;
-  const std::string hide_build =
-      "unshare -rm sh -c " +
-      Quoted("mount -t tmpfs none " + Quoted(build + "/Modules") + " && mount -t tmpfs none " +
-             Quoted(build + "/Config") + " && exec \"$@\"") +
-      " sh ";
-  if (std::system("unshare -rm true 2>/dev/null") == 0) {
+  const std::vector<std::string> hide_build = {
+      "unshare",
+      "-rm",
+      "sh",
+      "-c",
+      "mount -t tmpfs none \"$0/Modules\" && mount -t tmpfs none \"$0/Config\" && exec \"$@\"",
+      build};
+  if (Succeeds({"unshare", "-rm", "true"})) {
     const Result hidden = Run(demo, program, hide_build);
     EXPECT_EQ(hidden.status, 0) << hidden.err;
     EXPECT_EQ(hidden.out, ReadFile(fs::path(VANTREL_SOURCE_DIR) / "tests/expected/demo.txt"));
@@ -693,9 +515,7 @@ TEST_F(VantrelSim, InstalledAddOnFliesTheDemoWithTheBuildTreeHidden) {
 TEST_F(VantrelSim, ProgramCarriesNoTestMachinery) {
   const auto machinery = [this](const std::string& executable) {
     const fs::path symbols = dir / "symbols.txt";
-    EXPECT_EQ(std::system(
-                  ("nm -C --defined-only " + Quoted(executable) + " >" + Quoted(symbols)).c_str()),
-              0);
+    EXPECT_TRUE(Succeeds({"nm", "-C", "--defined-only", executable}, symbols));
     std::vector<std::string> found;
     std::istringstream lines(ReadFile(symbols));
     for (std::string line; std::getline(lines, line);) {
@@ -764,4 +584,16 @@ TEST_F(VantrelSim, HelpAndVersionSayWhatAUserNeeds) {
                              ": ModuleDate \"Jul 11 2018\", GetModuleVersion 160828\n" +
                              (root / "Modules/marker.so").string() +
                              ": the module does not export ovcInit (not a vessel module)\n");
+}
+
+// The progress line is for a person at a terminal: a run long enough to show
+// it, with standard error going to a file, writes nothing there.
+TEST_F(VantrelSim, ProgressShowsOnlyOnATerminal) {
+  const auto start = std::chrono::steady_clock::now();
+  const Result result = Run({"--do", "step 20000000 0.01"});
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  // Long enough: a terminal would have shown the line after a second.
+  EXPECT_GT(took.count(), 1.5);
 }

@@ -55,7 +55,8 @@ const char kDescription[] =
 const char kExitStatus[] =
     "Exit status: 0 when the run and every output succeeded, 1 for bad input or\n"
     "an output that cannot be written, 2 for a usage error. Every error is one\n"
-    "line on standard error; no output file is left when one occurs.";
+    "line on standard error; no output file is left when one occurs, unless\n"
+    "the line names the outputs already written.";
 
 const char kExamples[] =
     "Examples:\n"

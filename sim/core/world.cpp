@@ -86,7 +86,7 @@ void World::Release(VesselObject& child, const AttachmentObject& point, double v
   owner.last_released = &child;
 }
 
-void World::RemoveVessel(VesselObject& vessel) {
+void World::Unlink(VesselObject& vessel) const {
   if (probe != nullptr) probe->VesselRemoved(vessel);
   if (vessel.attached_to != nullptr) vessel.attached_to->child = nullptr;
   for (const auto& attachment : vessel.attachments) {
@@ -95,6 +95,10 @@ void World::RemoveVessel(VesselObject& vessel) {
   while (vessel.first_released != nullptr) ForgetRelease(*vessel.first_released);
   ForgetRelease(vessel);
   if (vessel.interface != nullptr) vessel.module->ovcExit(vessel.interface);
+}
+
+void World::RemoveVessel(VesselObject& vessel) {
+  Unlink(vessel);
   auto named = by_name_.find(vessel.name);
   while (named->second->get() != &vessel) ++named;
   const Vessels::iterator place = named->second;
@@ -103,7 +107,11 @@ void World::RemoveVessel(VesselObject& vessel) {
 }
 
 void World::Clear() {
-  while (!vessels_.empty()) RemoveVessel(*vessels_.back());
+  by_name_.clear();
+  while (!vessels_.empty()) {
+    Unlink(*vessels_.back());
+    vessels_.pop_back();
+  }
   time = 0.0;
   if (probe != nullptr) probe->WorldCleared();
 }

@@ -130,6 +130,10 @@ class World {
   HostProbe* probe = nullptr;
 
  private:
+  // Ends everything the vessel has to do with the others and its module;
+  // the vessel itself stays.
+  void Unlink(VesselObject& vessel) const;
+
   Vessels vessels_;
   // By name; names a vessel's own text. A scenario never names two vessels
   // alike, but tests may, so a name can hold several.

@@ -17,14 +17,14 @@ bool StartsWith(const std::string& line, std::string_view key) {
   return line.compare(0, key.size(), key) == 0;
 }
 
-std::vector<ScenarioEntry> ParseScenario(std::istream& file, const std::string& path) {
+void ParseScenario(std::istream& file, const std::string& path, const TakeEntry& take) {
   enum class Place {
     kBeforeShips,
     kBetweenVessels,
     kInVessel,
     kAfterShips
   } place = Place::kBeforeShips;
-  std::vector<ScenarioEntry> blocks;
+  ScenarioEntry block;  // the one being read
   std::string raw;
   int number = 0;
   while (std::getline(file, raw)) {
@@ -48,20 +48,20 @@ std::vector<ScenarioEntry> ParseScenario(std::istream& file, const std::string& 
             line.find_first_of(" \t") != std::string_view::npos) {
           throw InputError(path, number, "expected a vessel \"Name:Class\" or END_SHIPS");
         }
-        ScenarioEntry block;
+        block = {};
         block.name = line.substr(0, colon);
         block.class_name = line.substr(colon + 1);
         block.line = number;
-        blocks.push_back(std::move(block));
         place = Place::kInVessel;
         break;
       }
       case Place::kInVessel:
         if (line == "END") {
           place = Place::kBetweenVessels;
+          take(std::move(block));
         } else {
-          blocks.back().lines.emplace_back(line);
-          blocks.back().line_numbers.push_back(number);
+          block.lines.emplace_back(line);
+          block.line_numbers.push_back(number);
         }
         break;
       case Place::kAfterShips:
@@ -70,24 +70,24 @@ std::vector<ScenarioEntry> ParseScenario(std::istream& file, const std::string& 
   }
   if (file.bad()) throw InputError(path + ": cannot read the scenario file");
   if (place == Place::kInVessel) {
-    throw InputError(path, blocks.back().line,
-                     "vessel \"" + Echoed(blocks.back().name) + "\" has no END");
+    throw InputError(path, block.line, "vessel \"" + Echoed(block.name) + "\" has no END");
   }
   if (place != Place::kAfterShips) throw InputError(path + ": no END_SHIPS");
-  return blocks;
 }
 
 }  // namespace
 
-std::vector<ScenarioEntry> ReadScenarioFile(const std::string& path) {
+void ReadScenarioFile(const std::string& path, const TakeEntry& take) {
   std::ifstream file(path);
   if (!file) throw InputError(path + ": cannot read the scenario file");
-  return ParseScenario(file, path);
+  ParseScenario(file, path, take);
 }
 
 std::vector<ScenarioEntry> ParseScenarioText(const std::string& text, const std::string& path) {
   std::istringstream input(text);
-  return ParseScenario(input, path);
+  std::vector<ScenarioEntry> blocks;
+  ParseScenario(input, path, [&](ScenarioEntry&& block) { blocks.push_back(std::move(block)); });
+  return blocks;
 }
 
 PayloadEntry ReadPayloadEntry(const std::string& path, const ScenarioEntry& entry) {

@@ -16,6 +16,7 @@
 // without their leading white space.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,11 @@ struct ScenarioEntry {
   std::vector<int> line_numbers;   // where each of them stands
 };
 
-// Reads a scenario file; throws InputError naming the file and line.
-std::vector<ScenarioEntry> ReadScenarioFile(const std::string& path);
+// Reads a scenario file, handing each block to take as soon as its END is
+// read, so that a scenario is never held whole; throws InputError naming the
+// file and line.
+using TakeEntry = std::function<void(ScenarioEntry&&)>;
+void ReadScenarioFile(const std::string& path, const TakeEntry& take);
 // The same for a scenario's text; path names it in messages.
 std::vector<ScenarioEntry> ParseScenarioText(const std::string& text, const std::string& path);
 

@@ -71,34 +71,36 @@ VesselObject& Simulation::AddVessel(const std::string& name, const std::string& 
 }
 
 void Simulation::LoadScenario(const std::string& path) {
-  const std::vector<ScenarioEntry> entries = ReadScenarioFile(path);
-  std::vector<std::pair<VesselObject*, PayloadEntry>> payloads;
-  for (const ScenarioEntry& entry : entries) {
-    if (world().Find(entry.name) != nullptr) {
-      throw InputError(path, entry.line,
-                       "a vessel named \"" + Echoed(entry.name) + "\" already exists");
-    }
-    if (entry.class_name == kPayloadClass) {
-      PayloadEntry lines = ReadPayloadEntry(path, entry);
-      VesselObject& payload = world().AddVessel(entry.name, entry.class_name);
-      payload.empty_mass = lines.mass;
-      for (const std::string& line : lines.others) ReadOwnState(payload, line);
-      payloads.emplace_back(&payload, std::move(lines));
-      continue;
-    }
-    const VesselModule* module = nullptr;
-    try {
-      module = &ModuleOfClass(entry.class_name);
-    } catch (const InputError& error) {
-      throw InputError(path, entry.line, error.what());
-    }
-    if (LoadModuleVessel(world(), entry.name, entry.class_name, *module, entry.lines) == nullptr) {
-      throw InputError(path, entry.line,
-                       "the module of class " + entry.class_name + " made no vessel");
-    }
+  std::vector<std::pair<VesselObject*, PayloadEntry>> attached;
+  ReadScenarioFile(path, [&](ScenarioEntry&& entry) { LoadEntry(path, entry, attached); });
+  for (const auto& [payload, lines] : attached) Attach(path, world(), *payload, lines);
+}
+
+void Simulation::LoadEntry(const std::string& path, const ScenarioEntry& entry,
+                           std::vector<std::pair<VesselObject*, PayloadEntry>>& attached) {
+  if (world().Find(entry.name) != nullptr) {
+    throw InputError(path, entry.line,
+                     "a vessel named \"" + Echoed(entry.name) + "\" already exists");
   }
-  for (const auto& [payload, lines] : payloads) {
-    if (!lines.parent.empty()) Attach(path, world(), *payload, lines);
+  if (entry.class_name == kPayloadClass) {
+    PayloadEntry lines = ReadPayloadEntry(path, entry);
+    VesselObject& payload = world().AddVessel(entry.name, entry.class_name);
+    payload.empty_mass = lines.mass;
+    for (const std::string& line : lines.others) ReadOwnState(payload, line);
+    // Attached once every vessel is there: a parent may come later.
+    lines.others = {};
+    if (!lines.parent.empty()) attached.emplace_back(&payload, std::move(lines));
+    return;
+  }
+  const VesselModule* module = nullptr;
+  try {
+    module = &ModuleOfClass(entry.class_name);
+  } catch (const InputError& error) {
+    throw InputError(path, entry.line, error.what());
+  }
+  if (LoadModuleVessel(world(), entry.name, entry.class_name, *module, entry.lines) == nullptr) {
+    throw InputError(path, entry.line,
+                     "the module of class " + entry.class_name + " made no vessel");
   }
 }
 

@@ -6,10 +6,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/module_loader.h"
 #include "core/world.h"
+#include "run/scenario_file.h"
 
 namespace sim {
 
@@ -39,6 +41,9 @@ class Simulation {
 
  private:
   const VesselModule& ModuleOfClass(const std::string& class_name);
+  // Creates the vessel of one block; a payload to attach is added to attached.
+  void LoadEntry(const std::string& path, const ScenarioEntry& entry,
+                 std::vector<std::pair<VesselObject*, PayloadEntry>>& attached);
 
   std::string addon_root_;
   std::map<std::string, std::unique_ptr<VesselModule>> modules_;  // by path

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/world.h"
@@ -18,13 +18,11 @@ namespace {
 std::string Loaded(sim::Simulation& simulation, const std::string& path) {
   sim::world().Clear();
   simulation.LoadScenario(path);
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  simulation.WriteScenario(out);
-  std::fclose(out);
-  std::string saved(text, size);
-  std::free(text);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
+  simulation.WriteScenario(out.get());
+  std::rewind(out.get());
+  std::string saved;
+  for (int c = 0; (c = std::fgetc(out.get())) != EOF;) saved += static_cast<char>(c);
   return saved;
 }
 

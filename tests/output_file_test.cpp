@@ -24,13 +24,16 @@ std::string ReadFile(const fs::path& path) {
 
 class OutputFiles : public ::testing::Test {
  protected:
+  // A folder of each test's own: ctest runs them side by side.
   void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / ("vantrel-output-file-test-" + std::string(test->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  const fs::path dir = fs::temp_directory_path() / "vantrel-output-file-test";
+  fs::path dir;
 };
 
 }  // namespace

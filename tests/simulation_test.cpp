@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +25,10 @@ const char kRing[] = "BEGIN_SHIPS\nRing:vantrel\nEND\n";
 
 // The scenario file's path once the text is written to it.
 std::string ScenarioFile(const std::string& text) {
-  const fs::path path = fs::temp_directory_path() / "vantrel-simulation-test.scn";
+  // A file of each test's own: ctest runs them side by side.
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path path =
+      fs::temp_directory_path() / ("vantrel-" + std::string(test->name()) + ".scn");
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -35,23 +38,23 @@ std::string ScenarioFile(const std::string& text) {
 std::string LoadError(const std::string& text) {
   sim::Simulation simulation(VANTREL_BUILD_DIR);
   const std::string path = ScenarioFile(text);
+  std::string message;
   try {
     simulation.LoadScenario(path);
   } catch (const sim::InputError& error) {
-    const std::string message = error.what();
-    return message.rfind(path, 0) == 0 ? message.substr(path.size()) : message;
+    message = error.what();
+    if (message.rfind(path, 0) == 0) message = message.substr(path.size());
   }
-  return "";
+  fs::remove(path);
+  return message;
 }
 
 std::string Saved(const sim::Simulation& simulation) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  simulation.WriteScenario(out);
-  std::fclose(out);
-  std::string saved(text, size);
-  std::free(text);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
+  simulation.WriteScenario(out.get());
+  std::rewind(out.get());
+  std::string saved;
+  for (int c = 0; (c = std::fgetc(out.get())) != EOF;) saved += static_cast<char>(c);
   return saved;
 }
 
@@ -109,7 +112,9 @@ TEST(Simulation, SavesEveryPayloadWithItsExactMassAndItsOtherLines) {
       "END\n"
       "END_SHIPS\n";
   sim::Simulation simulation(VANTREL_BUILD_DIR);
-  simulation.LoadScenario(ScenarioFile(text));
+  const std::string path = ScenarioFile(text);
+  simulation.LoadScenario(path);
+  fs::remove(path);
   EXPECT_EQ(Saved(simulation), text);
 }
 

@@ -55,14 +55,16 @@ pid_t Start(const std::vector<std::string>& command, const fs::path& out, const 
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, VANTREL_SOURCE_DIR);
+  // The words and settings as the call takes them: copies it may change.
+  std::vector<std::string> words = command;
+  std::vector<std::string> settings = environment;
   std::vector<char*> arguments;
-  for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
+  arguments.reserve(words.size() + 1);
+  for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
   std::vector<char*> variables;
   for (char** variable = environ; *variable != nullptr; ++variable) variables.push_back(*variable);
-  for (const std::string& setting : environment) {
-    variables.push_back(const_cast<char*>(setting.c_str()));
-  }
+  for (std::string& setting : settings) variables.push_back(setting.data());
   variables.push_back(nullptr);
   pid_t process = -1;
   const int error =
@@ -368,14 +370,10 @@ TEST_F(VantrelSim, OutputsNeverDestroyWhatTheyReplace) {
   // Root writes anywhere: for root the folder is made read-only by a
   // read-only mount over it, in a mount namespace of the run's own.
   const bool root = geteuid() == 0;
+  const std::string mount_read_only =
+      "mount --bind \"$0\" \"$0\" && mount -o remount,ro,bind \"$0\" && exec \"$@\"";
   const std::vector<std::string> mounted_read_only =
-      root ? std::vector<std::string>{"unshare",
-                                      "-m",
-                                      "sh",
-                                      "-c",
-                                      "mount --bind \"$0\" \"$0\" && "
-                                      "mount -o remount,ro,bind \"$0\" && exec \"$@\"",
-                                      read_only}
+      root ? std::vector<std::string>{"unshare", "-m", "sh", "-c", mount_read_only, read_only}
            : std::vector<std::string>{};
   const Result in_read_only =
       Run({kDemoScenario, "--save", read_only / "out.scn"}, VANTREL_SIM_PATH, mounted_read_only);

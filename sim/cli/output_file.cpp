@@ -227,22 +227,27 @@ void StagedOutputs::Stage(const OutputFile& output, const std::string& text) {
 
 void StagedOutputs::Commit() {
   for (const auto& file : staged_) file->Finish();
-  std::string written;
+  std::string written;  // the targets changed so far, for the message of a late failure
+  const auto note = [&written](const Staged& file) {
+    if (!written.empty()) written += ", ";
+    written += file.output.path;
+  };
   for (const auto& file : staged_) {
     if (!file->target.InPlace()) continue;
     file->WriteInPlace();
-    written += (written.empty() ? "" : ", ") + file->output.path;
+    note(*file);
   }
   for (const auto& file : staged_) {
     if (file->target.InPlace()) continue;
     if (std::rename(file->temporary.c_str(), file->target.path.c_str()) != 0) {
-      const std::string reason = std::strerror(errno);
-      if (written.empty()) file->Fail(errno);
-      throw InputError(CannotWrite(file->output) + ": " + reason + " (already written: " + written +
-                       ")");
+      const int error = errno;
+      if (written.empty()) file->Fail(error);
+      std::string message = CannotWrite(file->output);
+      message.append(": ").append(std::strerror(error)).append(" (already written: ");
+      throw InputError(message.append(written).append(")"));
     }
     file->temporary.clear();
-    written += (written.empty() ? "" : ", ") + file->output.path;
+    note(*file);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "run/input_error.h"
 #include "run/text.h"
@@ -48,7 +49,6 @@ void ParseScenario(std::istream& file, const std::string& path, const TakeEntry&
             line.find_first_of(" \t") != std::string_view::npos) {
           throw InputError(path, number, "expected a vessel \"Name:Class\" or END_SHIPS");
         }
-        block = {};
         block.name = line.substr(0, colon);
         block.class_name = line.substr(colon + 1);
         block.line = number;
@@ -58,7 +58,7 @@ void ParseScenario(std::istream& file, const std::string& path, const TakeEntry&
       case Place::kInVessel:
         if (line == "END") {
           place = Place::kBetweenVessels;
-          take(std::move(block));
+          take(std::exchange(block, {}));
         } else {
           block.lines.emplace_back(line);
           block.line_numbers.push_back(number);

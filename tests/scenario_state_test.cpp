@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "core/scenario.h"
+#include "host/keys.h"
 #include "support/module_fixture.h"
 
 namespace {
-
-const int kKeyN = 0x31;
 
 class ScenarioState : public LoadedModule {
  protected:
@@ -101,9 +100,9 @@ TEST_F(ScenarioState, SavesTheSimulatorsLinesFirstThenTheSelectedPort) {
             (std::vector<std::string>{"STATUS Landed Moon", "FUEL 0.5", "TAIL x", "NPLS 7"}));
 
   VesselObject& fresh = AddRing("Fresh");
-  char keyboard[256] = {};
-  Callbacks(fresh).clbkKeyEvent(kKeyN, true, keyboard);
-  Callbacks(fresh).clbkKeyEvent(kKeyN, true, keyboard);
+  char keyboard[OAPI_KEYSTATE_SIZE] = {};
+  Callbacks(fresh).clbkKeyEvent(OAPI_KEY_N, true, keyboard);
+  Callbacks(fresh).clbkKeyEvent(OAPI_KEY_N, true, keyboard);
   EXPECT_EQ(sim::SaveVesselState(fresh),
             (std::vector<std::string>{"STATUS Orbiting Earth", "NPLS 2"}));
 }

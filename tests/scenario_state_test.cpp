@@ -44,6 +44,7 @@ TEST_F(ScenarioState, ReadsItsOwnLineAndHandsEveryOtherLineBackAsItCame) {
       {"fraction", {"NPLS 3.9"}, 3, {}},
       {"plus sign", {"NPLS +3"}, 3, {}},
       {"blank after the sign", {"NPLS + 3"}, kBefore, {}},
+      {"two signs", {"NPLS +-3", "NPLS -+3", "NPLS ++3", "NPLS --3"}, kBefore, {}},
       {"minus zero", {"NPLS -0"}, 0, {}},
       {"first port", {"NPLS 0"}, 0, {}},
       {"last port", {"NPLS 11"}, 11, {}},

@@ -46,9 +46,10 @@ void Attach(const std::string& path, World& world, VesselObject& child,
 
 }  // namespace
 
-Simulation::Simulation(std::string addon_root) : addon_root_(std::move(addon_root)) {}
+Simulation::Simulation(std::string addon_root)
+    : world_(world()), addon_root_(std::move(addon_root)) {}
 
-Simulation::~Simulation() { world().Clear(); }
+Simulation::~Simulation() { world_.Clear(); }
 
 const VesselModule& Simulation::ModuleOfClass(const std::string& class_name) {
   const std::string path = ModulePathOfClass(addon_root_, class_name);

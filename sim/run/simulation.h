@@ -45,6 +45,9 @@ class Simulation {
   void LoadEntry(const std::string& path, const ScenarioEntry& entry,
                  std::vector<std::pair<VesselObject*, PayloadEntry>>& attached);
 
+  // The one world, made before the simulation so that it outlives one that
+  // lives to the program's exit.
+  World& world_;
   std::string addon_root_;
   std::map<std::string, std::unique_ptr<VesselModule>> modules_;  // by path
 };

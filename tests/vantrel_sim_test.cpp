@@ -587,11 +587,15 @@ TEST_F(VantrelSim, HelpAndVersionSayWhatAUserNeeds) {
 // The progress line is for a person at a terminal: a run long enough to show
 // it, with standard error going to a file, writes nothing there.
 TEST_F(VantrelSim, ProgressShowsOnlyOnATerminal) {
-  const auto start = std::chrono::steady_clock::now();
-  const Result result = Run({"--do", "step 20000000 0.01"});
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
-  // Long enough: a terminal would have shown the line after a second.
+  // A terminal would show the line after a second; the run grows until it
+  // lasts longer than that on whatever machine runs the test.
+  std::chrono::duration<double> took{0};
+  for (long steps = 20000000; took.count() <= 1.5 && steps <= 320000000; steps *= 4) {
+    const auto start = std::chrono::steady_clock::now();
+    const Result result = Run({"--do", "step " + std::to_string(steps) + " 0.01"});
+    took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+  }
   EXPECT_GT(took.count(), 1.5);
 }

@@ -25,11 +25,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
 set(CMAKE_MODULE_LINKER_FLAGS_INIT -static)
-
-# Tests run under wine in a prefix of the build tree's own.
-if(VANTREL_MINGW_ARCH STREQUAL "x86_64")
-  find_program(VANTREL_WINE64 NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine NO_DEFAULT_PATH)
-  find_program(VANTREL_WINE64 NAMES wine64 wine)
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      ${CMAKE_CURRENT_LIST_DIR}/wine-run ${VANTREL_WINE64} ${CMAKE_BINARY_DIR}/wine)
-endif()

@@ -5,6 +5,8 @@ set(VANTREL_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run)
 # The loader of each architecture and the Debian package that brings it.
 set(VANTREL_WINE_LOADER_x86_64 wine64)
 set(VANTREL_WINE_PACKAGE_x86_64 wine64)
+set(VANTREL_WINE_LOADER_i686 wine)
+set(VANTREL_WINE_PACKAGE_i686 wine32:i386)
 
 # vantrel_find_wine(<variable> <arch>): the wine loader of the architecture's
 # programs; stops with the package to install when it is missing.
@@ -14,6 +16,27 @@ function(vantrel_find_wine variable arch)
   vantrel_require(VANTREL_WINE_${arch} "${loader} (wine for ${arch} programs)"
     ${VANTREL_WINE_PACKAGE_${arch}} windows)
   set(${variable} ${VANTREL_WINE_${arch}} PARENT_SCOPE)
+endfunction()
+
+# vantrel_wine_runs(<variable> <wine>): whether this machine runs the loader;
+# a machine whose kernel runs no 32-bit programs cannot run the i686 one.
+# When it cannot, <variable> is false and the test <variable> is added, which
+# is skipped with the reason (the tests are built, their tables checked).
+function(vantrel_wine_runs variable wine)
+  # Through bash, which names the system's reason; a plain exec would hand a
+  # binary it cannot run to the shell as a script.
+  execute_process(COMMAND bash -c "exec \"$0\" --version" ${wine}
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE error)
+  if(status EQUAL 0)
+    set(${variable} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  string(REGEX REPLACE "\n.*" "" error "${error}")  # bash adds a second line
+  set(reason "this machine cannot run the test programs (${error}); they are built, not run")
+  message(STATUS "Skipping the tests under wine: ${reason}")
+  add_test(NAME ${variable} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${reason}")
+  set_tests_properties(${variable} PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
+  set(${variable} FALSE PARENT_SCOPE)
 endfunction()
 
 # vantrel_wine_fixture(<fixture> <wine> <prefix>): the tests <fixture>.start

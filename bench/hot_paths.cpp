@@ -7,15 +7,11 @@
 #include <cstring>
 
 #include "host/api.h"
+#include "host/keys.h"
 
 namespace bench {
 
 namespace {
-
-const int kKeyJ = 0x24;
-const int kKeyN = 0x31;
-const int kKeyH = 0x23;
-const int kLeftShift = 0x2A;
 
 const double kTime = 100.0;
 const double kStepLength = 0.02;
@@ -55,9 +51,13 @@ __attribute__((noinline)) void FloorStep(const FloorRing& ring) {
 
 __attribute__((noinline)) int FloorKey(FloorRing& ring, int key, bool down, const char* keyboard) {
   if (!down) return 0;
-  if (((keyboard[0x2A] | keyboard[0x36] | keyboard[0x1D] | keyboard[0x9D]) & 0x80) != 0) return 0;
-  if (key == kKeyJ) ring.vessel->DetachChild(ring.port[ring.next], 0.3);
-  if (key != kKeyJ && key != kKeyN) return 0;
+  if (((keyboard[OAPI_KEY_LSHIFT] | keyboard[OAPI_KEY_RSHIFT] | keyboard[OAPI_KEY_LCONTROL] |
+        keyboard[OAPI_KEY_RCONTROL]) &
+       OAPI_KEYSTATE_HELD) != 0) {
+    return 0;
+  }
+  if (key == OAPI_KEY_J) ring.vessel->DetachChild(ring.port[ring.next], 0.3);
+  if (key != OAPI_KEY_J && key != OAPI_KEY_N) return 0;
   ring.next = ring.next == kPortCount - 1 ? 0 : ring.next + 1;
   return 1;
 }
@@ -151,7 +151,7 @@ void FloorKeyOf(Rig& rig, int key, bool down, const char* keyboard) {
 
 void ModuleFrame(Rig& rig) {
   rig.with_12->clbkStepBegin(kTime, kStepLength, kMjd);
-  ModuleKey(rig, kKeyJ, true, rig.keyboard);
+  ModuleKey(rig, OAPI_KEY_J, true, rig.keyboard);
   rig.with_12->clbkDrawHUD(1, &rig.hud, &rig.sketchpad);
   CallAirfoil(rig, 0);
   CallAirfoil(rig, 1);
@@ -159,7 +159,7 @@ void ModuleFrame(Rig& rig) {
 
 void FloorFrame(Rig& rig) {
   FloorStep(rig.floor_12);
-  FloorKeyOf(rig, kKeyJ, true, rig.keyboard);
+  FloorKeyOf(rig, OAPI_KEY_J, true, rig.keyboard);
   FloorHud(rig.floor_12, &rig.hud, &rig.sketchpad);
   CallFloorAirfoil(rig, 0);
   CallFloorAirfoil(rig, 1);
@@ -189,7 +189,7 @@ Rig::Rig(const std::string& path) {
   floor_empty = FloorOf(empty_ring);
   floor_5 = FloorOf(ring_5);
   floor_12 = FloorOf(ring_12);
-  keyboard_shift[kLeftShift] = static_cast<char>(0x80);
+  keyboard_shift[OAPI_KEY_LSHIFT] = static_cast<char>(OAPI_KEYSTATE_HELD);
 }
 
 Rig::~Rig() {
@@ -205,16 +205,16 @@ const std::vector<HotPath>& HotPaths() {
        [](Rig& rig) { FloorStep(rig.floor_5); }},
       {"step, 12 payloads", [](Rig& rig) { rig.with_12->clbkStepBegin(kTime, kStepLength, kMjd); },
        [](Rig& rig) { FloorStep(rig.floor_12); }},
-      {"key J", [](Rig& rig) { ModuleKey(rig, kKeyJ, true, rig.keyboard); },
-       [](Rig& rig) { FloorKeyOf(rig, kKeyJ, true, rig.keyboard); }},
-      {"key N", [](Rig& rig) { ModuleKey(rig, kKeyN, true, rig.keyboard); },
-       [](Rig& rig) { FloorKeyOf(rig, kKeyN, true, rig.keyboard); }},
-      {"key H", [](Rig& rig) { ModuleKey(rig, kKeyH, true, rig.keyboard); },
-       [](Rig& rig) { FloorKeyOf(rig, kKeyH, true, rig.keyboard); }},
-      {"key J released", [](Rig& rig) { ModuleKey(rig, kKeyJ, false, rig.keyboard); },
-       [](Rig& rig) { FloorKeyOf(rig, kKeyJ, false, rig.keyboard); }},
-      {"key J with Shift", [](Rig& rig) { ModuleKey(rig, kKeyJ, true, rig.keyboard_shift); },
-       [](Rig& rig) { FloorKeyOf(rig, kKeyJ, true, rig.keyboard_shift); }},
+      {"key J", [](Rig& rig) { ModuleKey(rig, OAPI_KEY_J, true, rig.keyboard); },
+       [](Rig& rig) { FloorKeyOf(rig, OAPI_KEY_J, true, rig.keyboard); }},
+      {"key N", [](Rig& rig) { ModuleKey(rig, OAPI_KEY_N, true, rig.keyboard); },
+       [](Rig& rig) { FloorKeyOf(rig, OAPI_KEY_N, true, rig.keyboard); }},
+      {"key H", [](Rig& rig) { ModuleKey(rig, OAPI_KEY_H, true, rig.keyboard); },
+       [](Rig& rig) { FloorKeyOf(rig, OAPI_KEY_H, true, rig.keyboard); }},
+      {"key J released", [](Rig& rig) { ModuleKey(rig, OAPI_KEY_J, false, rig.keyboard); },
+       [](Rig& rig) { FloorKeyOf(rig, OAPI_KEY_J, false, rig.keyboard); }},
+      {"key J with Shift", [](Rig& rig) { ModuleKey(rig, OAPI_KEY_J, true, rig.keyboard_shift); },
+       [](Rig& rig) { FloorKeyOf(rig, OAPI_KEY_J, true, rig.keyboard_shift); }},
       {"HUD, named payload",
        [](Rig& rig) { rig.with_12->clbkDrawHUD(1, &rig.hud, &rig.sketchpad); },
        [](Rig& rig) { FloorHud(rig.floor_12, &rig.hud, &rig.sketchpad); }},

@@ -10,6 +10,7 @@
 
 #include "core/module_loader.h"
 #include "core/world.h"
+#include "host/keys.h"
 #include "host/sketchpad.h"
 #include "host/vessel.h"
 
@@ -62,8 +63,8 @@ struct Rig {
 
   NullSketchpad sketchpad;
   HUDPAINTSPEC hud = {1280, 720, 640, 360};
-  char keyboard[256] = {};
-  char keyboard_shift[256] = {};
+  char keyboard[OAPI_KEYSTATE_SIZE] = {};
+  char keyboard_shift[OAPI_KEYSTATE_SIZE] = {};
   double sink = 0.0;  // results of coefficient calls
 };
 

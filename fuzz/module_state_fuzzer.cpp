@@ -12,14 +12,12 @@
 #include "core/recording_sketchpad.h"
 #include "core/scenario.h"
 #include "core/world.h"
+#include "host/keys.h"
 #include "memory_file.h"
 #include "vessel/vantrel.h"
 
 namespace {
 
-const int kKeyJ = 0x24;
-const int kKeyN = 0x31;
-const int kLeftShift = 0x2A;
 const std::size_t kMostActions = 64;
 
 const sim::VesselModule& Module() {
@@ -55,17 +53,17 @@ std::vector<std::string> Lines(const std::uint8_t* data, std::size_t size) {
 // One action per byte: J, N, J with Shift, a release, a step or a HUD frame.
 void Act(VesselObject& ring, std::uint8_t byte, sim::RecordingSketchpad& sketchpad) {
   VESSEL3& callbacks = sim::Callbacks(ring);
-  char keyboard[256] = {};
+  char keyboard[OAPI_KEYSTATE_SIZE] = {};
   switch (byte % 6) {
     case 0:
-      callbacks.clbkKeyEvent(kKeyJ, true, keyboard);
+      callbacks.clbkKeyEvent(OAPI_KEY_J, true, keyboard);
       break;
     case 1:
-      callbacks.clbkKeyEvent(kKeyN, true, keyboard);
+      callbacks.clbkKeyEvent(OAPI_KEY_N, true, keyboard);
       break;
     case 2:
-      keyboard[kLeftShift] = static_cast<char>(0x80);
-      callbacks.clbkKeyEvent(kKeyJ, true, keyboard);
+      keyboard[OAPI_KEY_LSHIFT] = static_cast<char>(OAPI_KEYSTATE_HELD);
+      callbacks.clbkKeyEvent(OAPI_KEY_J, true, keyboard);
       break;
     case 3:
       callbacks.clbkKeyEvent(byte, false, keyboard);

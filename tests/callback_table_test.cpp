@@ -2,21 +2,16 @@
 // virtual table, so the host classes must declare them in its exact order,
 // with its argument lists, and the ring must answer exactly its own rows.
 
+#include <array>
 #include <cstddef>
 #include <cstring>
-#include <set>
 #include <string>
-#include <vector>
 
+#include "expected/ring_expectations.h"
 #include "support/loaded_code.h"
 #include "support/module_fixture.h"
 
 namespace {
-
-struct Row {
-  std::string name;
-  std::ptrdiff_t slot;
-};
 
 // Under the C++ ABI a pointer to a virtual member function holds one plus the
 // byte offset of the function's entry in the virtual table. The explicit
@@ -30,72 +25,51 @@ std::ptrdiff_t SlotOf(Member member) {
   return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
 }
 
-const std::vector<Row>& CallbackTable() {
-  static const std::vector<Row> table = {
-      {"clbkDefineClass", SlotOf<void (VESSEL2::*)(void*)>(&VESSEL2::clbkDefineClass)},
-      {"clbkSaveState", SlotOf<void (VESSEL2::*)(void*)>(&VESSEL2::clbkSaveState)},
-      {"clbkLoadState", SlotOf<void (VESSEL2::*)(void*, void*)>(&VESSEL2::clbkLoadState)},
-      {"clbkSetStateEx", SlotOf<void (VESSEL2::*)(const void*)>(&VESSEL2::clbkSetStateEx)},
-      {"clbkPostCreation", SlotOf<void (VESSEL2::*)()>(&VESSEL2::clbkPostCreation)},
-      {"clbkFocusChanged",
-       SlotOf<void (VESSEL2::*)(bool, void*, void*)>(&VESSEL2::clbkFocusChanged)},
-      {"clbkStepBegin", SlotOf<void (VESSEL2::*)(double, double, double)>(&VESSEL2::clbkStepBegin)},
-      {"clbkStepEnd", SlotOf<void (VESSEL2::*)(double, double, double)>(&VESSEL2::clbkStepEnd)},
-      {"clbkPlaybackEvent", SlotOf<bool (VESSEL2::*)(double, double, const char*, const char*)>(
-                                &VESSEL2::clbkPlaybackEvent)},
-      {"clbkVisualCreated", SlotOf<void (VESSEL2::*)(void*, int)>(&VESSEL2::clbkVisualCreated)},
-      {"clbkVisualDestroyed", SlotOf<void (VESSEL2::*)(void*, int)>(&VESSEL2::clbkVisualDestroyed)},
-      {"clbkDrawHUD (HDC)",
-       SlotOf<void (VESSEL2::*)(int, const HUDPAINTSPEC*, HDC)>(&VESSEL2::clbkDrawHUD)},
-      {"clbkRCSMode", SlotOf<void (VESSEL2::*)(int)>(&VESSEL2::clbkRCSMode)},
-      {"clbkADCtrlMode", SlotOf<void (VESSEL2::*)(unsigned long)>(&VESSEL2::clbkADCtrlMode)},
-      {"clbkHUDMode", SlotOf<void (VESSEL2::*)(int)>(&VESSEL2::clbkHUDMode)},
-      {"clbkMFDMode", SlotOf<void (VESSEL2::*)(int, int)>(&VESSEL2::clbkMFDMode)},
-      {"clbkNavMode", SlotOf<void (VESSEL2::*)(int, bool)>(&VESSEL2::clbkNavMode)},
-      {"clbkDockEvent", SlotOf<void (VESSEL2::*)(int, void*)>(&VESSEL2::clbkDockEvent)},
-      {"clbkAnimate", SlotOf<void (VESSEL2::*)(double)>(&VESSEL2::clbkAnimate)},
-      {"clbkConsumeDirectKey", SlotOf<int (VESSEL2::*)(char*)>(&VESSEL2::clbkConsumeDirectKey)},
-      {"clbkKeyEvent", SlotOf<int (VESSEL2::*)(int, bool, char*)>(&VESSEL2::clbkKeyEvent)},
-      {"clbkLoadGenericCockpit", SlotOf<bool (VESSEL2::*)()>(&VESSEL2::clbkLoadGenericCockpit)},
-      {"clbkLoadPanel", SlotOf<bool (VESSEL2::*)(int)>(&VESSEL2::clbkLoadPanel)},
-      {"clbkPanelMouseEvent (4)",
-       SlotOf<bool (VESSEL2::*)(int, int, int, int)>(&VESSEL2::clbkPanelMouseEvent)},
-      {"clbkPanelRedrawEvent (3)",
-       SlotOf<bool (VESSEL2::*)(int, int, void*)>(&VESSEL2::clbkPanelRedrawEvent)},
-      {"clbkLoadVC", SlotOf<bool (VESSEL2::*)(int)>(&VESSEL2::clbkLoadVC)},
-      {"clbkVCMouseEvent",
-       SlotOf<bool (VESSEL2::*)(int, int, VECTOR3&)>(&VESSEL2::clbkVCMouseEvent)},
-      {"clbkVCRedrawEvent",
-       SlotOf<bool (VESSEL2::*)(int, int, void*)>(&VESSEL2::clbkVCRedrawEvent)},
-      {"clbkPanelMouseEvent (5)",
-       SlotOf<bool (VESSEL3::*)(int, int, int, int, void*)>(&VESSEL3::clbkPanelMouseEvent)},
-      {"clbkPanelRedrawEvent (4)",
-       SlotOf<bool (VESSEL3::*)(int, int, void*, void*)>(&VESSEL3::clbkPanelRedrawEvent)},
-      {"clbkGeneric", SlotOf<int (VESSEL3::*)(int, int, void*)>(&VESSEL3::clbkGeneric)},
-      {"clbkLoadPanel2D", SlotOf<bool (VESSEL3::*)(int, void*, unsigned long, unsigned long)>(
-                              &VESSEL3::clbkLoadPanel2D)},
-      {"clbkDrawHUD (Sketchpad)",
-       SlotOf<bool (VESSEL3::*)(int, const HUDPAINTSPEC*, oapi::Sketchpad*)>(
-           &VESSEL3::clbkDrawHUD)},
-      {"clbkRenderHUD",
-       SlotOf<void (VESSEL3::*)(int, const HUDPAINTSPEC*, void*)>(&VESSEL3::clbkRenderHUD)},
-      {"clbkGetRadiationForce", SlotOf<void (VESSEL3::*)(const VECTOR3&, VECTOR3&, VECTOR3&)>(
-                                    &VESSEL3::clbkGetRadiationForce)},
+// The slot of each callback, in the order of the callback table's rows.
+using Slots = std::array<std::ptrdiff_t, expected::kCallbackCount>;
+const Slots& CallbackSlots() {
+  static const Slots slots = {
+      SlotOf<void (VESSEL2::*)(void*)>(&VESSEL2::clbkDefineClass),
+      SlotOf<void (VESSEL2::*)(void*)>(&VESSEL2::clbkSaveState),
+      SlotOf<void (VESSEL2::*)(void*, void*)>(&VESSEL2::clbkLoadState),
+      SlotOf<void (VESSEL2::*)(const void*)>(&VESSEL2::clbkSetStateEx),
+      SlotOf<void (VESSEL2::*)()>(&VESSEL2::clbkPostCreation),
+      SlotOf<void (VESSEL2::*)(bool, void*, void*)>(&VESSEL2::clbkFocusChanged),
+      SlotOf<void (VESSEL2::*)(double, double, double)>(&VESSEL2::clbkStepBegin),
+      SlotOf<void (VESSEL2::*)(double, double, double)>(&VESSEL2::clbkStepEnd),
+      SlotOf<bool (VESSEL2::*)(double, double, const char*, const char*)>(
+          &VESSEL2::clbkPlaybackEvent),
+      SlotOf<void (VESSEL2::*)(void*, int)>(&VESSEL2::clbkVisualCreated),
+      SlotOf<void (VESSEL2::*)(void*, int)>(&VESSEL2::clbkVisualDestroyed),
+      SlotOf<void (VESSEL2::*)(int, const HUDPAINTSPEC*, HDC)>(&VESSEL2::clbkDrawHUD),
+      SlotOf<void (VESSEL2::*)(int)>(&VESSEL2::clbkRCSMode),
+      SlotOf<void (VESSEL2::*)(unsigned long)>(&VESSEL2::clbkADCtrlMode),
+      SlotOf<void (VESSEL2::*)(int)>(&VESSEL2::clbkHUDMode),
+      SlotOf<void (VESSEL2::*)(int, int)>(&VESSEL2::clbkMFDMode),
+      SlotOf<void (VESSEL2::*)(int, bool)>(&VESSEL2::clbkNavMode),
+      SlotOf<void (VESSEL2::*)(int, void*)>(&VESSEL2::clbkDockEvent),
+      SlotOf<void (VESSEL2::*)(double)>(&VESSEL2::clbkAnimate),
+      SlotOf<int (VESSEL2::*)(char*)>(&VESSEL2::clbkConsumeDirectKey),
+      SlotOf<int (VESSEL2::*)(int, bool, char*)>(&VESSEL2::clbkKeyEvent),
+      SlotOf<bool (VESSEL2::*)()>(&VESSEL2::clbkLoadGenericCockpit),
+      SlotOf<bool (VESSEL2::*)(int)>(&VESSEL2::clbkLoadPanel),
+      SlotOf<bool (VESSEL2::*)(int, int, int, int)>(&VESSEL2::clbkPanelMouseEvent),
+      SlotOf<bool (VESSEL2::*)(int, int, void*)>(&VESSEL2::clbkPanelRedrawEvent),
+      SlotOf<bool (VESSEL2::*)(int)>(&VESSEL2::clbkLoadVC),
+      SlotOf<bool (VESSEL2::*)(int, int, VECTOR3&)>(&VESSEL2::clbkVCMouseEvent),
+      SlotOf<bool (VESSEL2::*)(int, int, void*)>(&VESSEL2::clbkVCRedrawEvent),
+      SlotOf<bool (VESSEL3::*)(int, int, int, int, void*)>(&VESSEL3::clbkPanelMouseEvent),
+      SlotOf<bool (VESSEL3::*)(int, int, void*, void*)>(&VESSEL3::clbkPanelRedrawEvent),
+      SlotOf<int (VESSEL3::*)(int, int, void*)>(&VESSEL3::clbkGeneric),
+      SlotOf<bool (VESSEL3::*)(int, void*, unsigned long, unsigned long)>(
+          &VESSEL3::clbkLoadPanel2D),
+      SlotOf<bool (VESSEL3::*)(int, const HUDPAINTSPEC*, oapi::Sketchpad*)>(&VESSEL3::clbkDrawHUD),
+      SlotOf<void (VESSEL3::*)(int, const HUDPAINTSPEC*, void*)>(&VESSEL3::clbkRenderHUD),
+      SlotOf<void (VESSEL3::*)(const VECTOR3&, VECTOR3&, VECTOR3&)>(
+          &VESSEL3::clbkGetRadiationForce),
   };
-  return table;
+  return slots;
 }
-
-// The rows the ring answers itself; every other row keeps the simulator's
-// default.
-const std::set<std::string> kRingOverrides = {
-    "clbkDefineClass",          // class setup
-    "clbkSaveState",            // writes the selected port
-    "clbkLoadState",            // reads it back
-    "clbkStepBegin",            // the empty mass from the payloads
-    "clbkStepEnd",              // an empty body
-    "clbkKeyEvent",             // J and N
-    "clbkDrawHUD (Sketchpad)",  // the HUD readout
-};
 
 using VirtualTable = void* const*;
 
@@ -106,13 +80,15 @@ VirtualTable VirtualTableOf(const VESSEL2& object) {
   return table;
 }
 
+std::string NameOf(const expected::CallbackRow& row) {
+  return std::string(row.declared_by) + "::" + row.name + "(" + row.arguments + ")";
+}
+
 }  // namespace
 
 TEST(CallbackTable, EachCallbackSitsInTheSlotOfItsRow) {
-  const std::vector<Row>& table = CallbackTable();
-  ASSERT_EQ(table.size(), 35U);
-  for (std::size_t row = 0; row < table.size(); ++row) {
-    EXPECT_EQ(table[row].slot, static_cast<std::ptrdiff_t>(row)) << table[row].name;
+  for (int row = 0; row < expected::kCallbackCount; ++row) {
+    EXPECT_EQ(CallbackSlots()[row], row) << NameOf(expected::kCallbackTable[row]);
   }
 }
 
@@ -123,12 +99,14 @@ TEST_F(RingCallbacks, RingAnswersItsOwnRowsAndKeepsTheSimulatorsDefaults) {
   const VESSEL3 plain(nullptr, 1);  // a vessel class that keeps every default
   const VirtualTable defaults = VirtualTableOf(plain);
   const VirtualTable answers = VirtualTableOf(Callbacks(ring));
-  for (const Row& row : CallbackTable()) {
-    void* const answer = answers[row.slot];
-    if (kRingOverrides.count(row.name) != 0) {
-      EXPECT_EQ(ModuleBaseOf(answer), static_cast<const void*>(module->instance())) << row.name;
+  for (int row = 0; row < expected::kCallbackCount; ++row) {
+    const std::ptrdiff_t slot = CallbackSlots()[row];
+    const expected::CallbackRow& callback = expected::kCallbackTable[row];
+    if (callback.answer == expected::kRing) {
+      EXPECT_EQ(ModuleBaseOf(answers[slot]), static_cast<const void*>(module->instance()))
+          << NameOf(callback);
     } else {
-      EXPECT_EQ(FunctionBehind(answer), defaults[row.slot]) << row.name;
+      EXPECT_EQ(FunctionBehind(answers[slot]), defaults[slot]) << NameOf(callback);
     }
   }
 }

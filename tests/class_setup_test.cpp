@@ -1,43 +1,72 @@
 // Class setup: every definition call, its values and its order, and the port
 // handles the ring keeps.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "expected/ring_expectations.h"
 #include "support/heap.h"
 #include "support/module_fixture.h"
 
 namespace {
 
-const std::string kTouchdownCall =
-    std::string("SetTouchdownPoints([{(0, -1, 5), 1e+06, 1e+06, 0.7, 0.7}, ") +
-    "{(-2, -1, -5), 1e+06, 1e+06, 0.7, 0.7}, {(2, -1, -5), 1e+06, 1e+06, 0.7, 0.7}], 3)";
-
-const std::vector<std::string> kClassSetupCalls = {
-    "SetSize(2)",
-    "SetEmptyMass(200)",
-    "SetPMI((2, 2, 0.75))",
-    "SetCrossSections((5, 5, 3))",
-    "SetCW(1, 1, 1, 1)",
-    "SetRotDrag((2, 2, 1))",
-    kTouchdownCall,
-    "SetCameraOffset((0, 2, -2))",
-    "AddMesh(\"Quendrall/vantrel\", null) = 0",
-    "SetMeshVisibilityMode(0, 3)",
-    "CreateAirfoil3(LIFT_VERTICAL, (0, 0, 1), function, null, 1, 2, 1) = #0",
-    "CreateAirfoil3(LIFT_HORIZONTAL, (0, 0, 1), function, null, 1, 2, 1) = #1",
-    "CreateAttachment(false, (0.987, 0, 1.09), (1, 0, 0), (0, 0, 1), \"PL1\", false) = #0",
-    "CreateAttachment(false, (0, 0.987, 1.09), (0, 1, 0), (0, 0, 1), \"PL2\", false) = #1",
-    "CreateAttachment(false, (-0.987, 0, 1.09), (-1, 0, 0), (0, 0, 1), \"PL3\", false) = #2",
-    "CreateAttachment(false, (0, -0.987, 1.09), (0, -1, 0), (0, 0, 1), \"PL4\", false) = #3",
-    "CreateAttachment(false, (0.987, 0, 0), (1, 0, 0), (0, 0, 1), \"PL5\", false) = #4",
-    "CreateAttachment(false, (0, 0.987, 0), (0, 1, 0), (0, 0, 1), \"PL6\", false) = #5",
-    "CreateAttachment(false, (-0.987, 0, 0), (-1, 0, 0), (0, 0, 1), \"PL7\", false) = #6",
-    "CreateAttachment(false, (0, -0.987, 0), (0, -1, 0), (0, 0, 1), \"PL8\", false) = #7",
-    "CreateAttachment(false, (0.987, 0, -1.09), (1, 0, 0), (0, 0, 1), \"PL9\", false) = #8",
-    "CreateAttachment(false, (0, 0.987, -1.09), (0, 1, 0), (0, 0, 1), \"PL10\", false) = #9",
-    "CreateAttachment(false, (-0.987, 0, -1.09), (-1, 0, 0), (0, 0, 1), \"PL11\", false) = #10",
-    "CreateAttachment(false, (0, -0.987, -1.09), (0, -1, 0), (0, 0, 1), \"PL12\", false) = #11",
+// A recorded definition call in the form the expectations are written in:
+// its name, its numbers in argument order (true and false as 1 and 0, an
+// airfoil orientation as its value) and its quoted text. Pointers ("null",
+// "function") and the host's answer (" = #3") are left out.
+struct Numbers {
+  std::string function;
+  std::vector<double> numbers;
+  std::string text;
+  std::vector<std::string> pointers;
 };
+
+const std::map<std::string, double> kWordValues = {{"false", 0},
+                                                   {"true", 1},
+                                                   {"LIFT_VERTICAL", LIFT_VERTICAL},
+                                                   {"LIFT_HORIZONTAL", LIFT_HORIZONTAL}};
+
+Numbers NumbersOf(const std::string& call) {
+  Numbers read;
+  const std::size_t open = call.find('(');
+  read.function = call.substr(0, open);
+  const std::string arguments = call.substr(open + 1, call.rfind(')') - open - 1);
+  const char* at = arguments.c_str();
+  while (*at != '\0') {
+    if (*at == '"') {
+      const char* end = std::strchr(at + 1, '"');
+      read.text.assign(at + 1, end);
+      at = end + 1;
+    } else if (std::isalpha(static_cast<unsigned char>(*at)) != 0 || *at == '_') {
+      const char* end = at;
+      while (std::isalnum(static_cast<unsigned char>(*end)) != 0 || *end == '_') ++end;
+      const std::string word(at, end);
+      const auto value = kWordValues.find(word);
+      if (value != kWordValues.end()) {
+        read.numbers.push_back(value->second);
+      } else {
+        read.pointers.push_back(word);
+      }
+      at = end;
+    } else if (std::isdigit(static_cast<unsigned char>(*at)) != 0 || *at == '-') {
+      char* end = nullptr;
+      read.numbers.push_back(std::strtod(at, &end));
+      at = end;
+    } else {
+      ++at;
+    }
+  }
+  return read;
+}
+
+// The pointers class setup passes, by call: the mesh without an offset, each
+// airfoil with a coefficient function and no context.
+const std::map<std::string, std::vector<std::string>> kPointers = {
+    {"AddMesh", {"null"}}, {"CreateAirfoil3", {"function", "null"}}};
 
 }  // namespace
 
@@ -45,7 +74,18 @@ using ClassSetup = LoadedModule;
 
 TEST_F(ClassSetup, TellsTheSimulatorEveryValueInOrder) {
   const VesselObject& ring = AddRing();
-  EXPECT_EQ(ring.definition_calls, kClassSetupCalls);
+  ASSERT_EQ(ring.definition_calls.size(), std::size_t{expected::kClassSetupCallCount});
+  for (int i = 0; i < expected::kClassSetupCallCount; ++i) {
+    const expected::DefinitionCall& row = expected::kClassSetupCalls[i];
+    const Numbers call = NumbersOf(ring.definition_calls[i]);
+    SCOPED_TRACE(ring.definition_calls[i]);
+    EXPECT_EQ(call.function, row.function);
+    EXPECT_EQ(call.numbers, std::vector<double>(row.numbers, row.numbers + row.number_count));
+    EXPECT_EQ(call.text, row.text);
+    const auto pointers = kPointers.find(call.function);
+    EXPECT_EQ(call.pointers,
+              pointers != kPointers.end() ? pointers->second : std::vector<std::string>{});
+  }
   EXPECT_EQ(ring.empty_mass, 200.0);
 }
 
@@ -84,6 +124,11 @@ TEST_F(ClassSetup, RunningAgainOverwritesEveryHandleAndTheSelection) {
   Ring(ring).next_payload = 7;
   sim::World::DefineClass(ring);
   ASSERT_EQ(ring.attachments.size(), 24U);  // the first run's ports stay
+  // The second mesh's index, as AddMesh gave it, is the one made visible.
+  const std::vector<std::string>& calls = ring.definition_calls;
+  EXPECT_NE(std::find(calls.begin() + expected::kClassSetupCallCount, calls.end(),
+                      "SetMeshVisibilityMode(1, 3)"),
+            calls.end());
   for (int port = 0; port < kPayloadPortCount; ++port) {
     EXPECT_EQ(Ring(ring).payload_port[port], ring.attachments[12 + port].get());
   }

@@ -1,7 +1,7 @@
-// The exit-function lookup on ELF systems: dlsym on the module's handle also
-// searches the libraries the module depends on, so a library the module needs
-// could lend it an exit function. (Windows' GetProcAddress searches only the
-// module's own export table.)
+// Lookups among a module's own exports on ELF systems: dlsym on the module's
+// handle also searches the libraries the module depends on, so a library the
+// module needs could lend it an exit function or an entry point. (Windows'
+// GetProcAddress searches only the module's own export table.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,4 +22,20 @@ TEST(ModuleExitFunction, OneExportedByALibraryTheModuleNeedsIsNotCalled) {
   ASSERT_NE(variant, nullptr) << error;
   variant.reset();
   EXPECT_TRUE(module_exit_calls.empty());
+}
+
+// The stand-in's loader takes the entry points from the module it opened.
+TEST(VesselModuleLoader, TakesNoEntryPointFromALibraryTheModuleNeeds) {
+  const struct {
+    const char* path;
+    const char* missing;
+  } cases[] = {
+      {VANTREL_NO_ENTRY_POINTS_PATH, "ovcInit"},
+      {VANTREL_NO_MODULE_VERSION_PATH, "GetModuleVersion"},
+  };
+  for (const auto& example : cases) {
+    std::string error;
+    EXPECT_EQ(sim::VesselModule::Open(example.path, error), nullptr) << example.path;
+    EXPECT_EQ(error, std::string(example.path) + ": the module does not export " + example.missing);
+  }
 }

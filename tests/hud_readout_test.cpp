@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/recording_sketchpad.h"
+#include "expected/ring_expectations.h"
+#include "host/keys.h"
 #include "support/host_counters.h"
 #include "support/module_fixture.h"
 
 namespace {
-
-const int kKeyJ = 0x24;
 
 // A recorded call as text, "SetTextColor(0x66ff66)" or
 // "Text(10, 167, "J = Jettison Payload", 20)"; a text whose next byte is no
@@ -57,7 +57,7 @@ class HudReadout : public LoadedModule {
 
   VesselObject* ring = nullptr;
   sim::RecordingSketchpad sketchpad;
-  char keyboard[256] = {};
+  char keyboard[OAPI_KEYSTATE_SIZE] = {};
 };
 
 }  // namespace
@@ -92,28 +92,22 @@ TEST_F(HudReadout, DrawsAfterTheDefaultAndAsksForThePayloadBetweenItsColourAndIt
 }
 
 TEST_F(HudReadout, PlacesTheBlockByHeightAndShiftsItOnWideHuds) {
-  const struct {
-    int width;
-    int height;
-    int x;
-    int y[3];
-  } cases[] = {
-      {1024, 768, 10, {167, 183, 199}},   // 4:3, ratio 0.75
-      {1280, 1024, 10, {223, 245, 266}},  // 5:4
-      {1280, 800, 210, {83, 100, 117}},   // 16:10
-      {1280, 720, 210, {75, 90, 105}},    // 16:9, dy -82
-      {2500, 1821, 10, {398, 436, 474}},  // ratio exactly 0.7284
-      {2500, 1820, 400, {190, 228, 265}},
-      {0, 768, 10, {167, 183, 199}},  // infinite ratio
-      {0, 0, 10, {0, 0, 0}},          // a ratio that is not a number
-      // 16 * W overflows 32 bits beyond 2^27 - 1; the shift must not (compilers may
-      // hide a 32-bit overflow here, the sanitizer run reports it).
-      {134217727, 768, 20971520, {80, 96, 112}},
-      {134217728, 768, 20971530, {80, 96, 112}},
-      {INT_MAX - 1, 768, 335544320, {80, 96, 112}},
-      {INT_MAX, 768, 335544320, {80, 96, 112}},
-      {INT_MIN, 768, -335544310, {80, 96, 112}},  // a negative ratio counts as wide
-  };
+  std::vector<expected::HudPosition> cases(std::begin(expected::kWorkedHudPositions),
+                                           std::end(expected::kWorkedHudPositions));
+  cases.insert(cases.end(),
+               {
+                   {2500, 1821, 10, {398, 436, 474}},  // ratio exactly 0.7284
+                   {2500, 1820, 400, {190, 228, 265}},
+                   {0, 768, 10, {167, 183, 199}},  // infinite ratio
+                   {0, 0, 10, {0, 0, 0}},          // a ratio that is not a number
+                   // 16 * W overflows 32 bits beyond 2^27 - 1; the shift must not (compilers may
+                   // hide a 32-bit overflow here, the sanitizer run reports it).
+                   {134217727, 768, 20971520, {80, 96, 112}},
+                   {134217728, 768, 20971530, {80, 96, 112}},
+                   {INT_MAX - 1, 768, 335544320, {80, 96, 112}},
+                   {INT_MAX, 768, 335544320, {80, 96, 112}},
+                   {INT_MIN, 768, -335544310, {80, 96, 112}},  // a negative ratio counts as wide
+               });
   for (const auto& example : cases) {
     SCOPED_TRACE(std::to_string(example.width) + " x " + std::to_string(example.height));
     Draw(example.width, example.height);
@@ -131,9 +125,9 @@ TEST_F(HudReadout, NamesThePayloadThatTheNextJReleases) {
   ASSERT_NE(sim::world().AttachPayload(*ring, "PL2", "Bravo-2", 100.0), nullptr);
 
   EXPECT_EQ(PayloadLine(), "Text(10, 199, \"Next Payload = Alpha\", 20)");
-  Callbacks(*ring).clbkKeyEvent(kKeyJ, true, keyboard);
+  Callbacks(*ring).clbkKeyEvent(OAPI_KEY_J, true, keyboard);
   EXPECT_EQ(PayloadLine(), "Text(10, 199, \"Next Payload = Bravo-2\", 22)");
-  Callbacks(*ring).clbkKeyEvent(kKeyJ, true, keyboard);
+  Callbacks(*ring).clbkKeyEvent(OAPI_KEY_J, true, keyboard);
   EXPECT_EQ(PayloadLine(), "Text(10, 199, \"Next Payload = none\", 19)");
 
   EXPECT_EQ(sim::host_counters().Of(*ring).attachment_queries, 3);  // one per frame

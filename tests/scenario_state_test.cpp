@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "core/scenario.h"
+#include "host/keys.h"
 #include "support/module_fixture.h"
 
 namespace {
-
-const int kKeyN = 0x31;
 
 class ScenarioState : public LoadedModule {
  protected:
@@ -45,6 +44,7 @@ TEST_F(ScenarioState, ReadsItsOwnLineAndHandsEveryOtherLineBackAsItCame) {
       {"fraction", {"NPLS 3.9"}, 3, {}},
       {"plus sign", {"NPLS +3"}, 3, {}},
       {"blank after the sign", {"NPLS + 3"}, kBefore, {}},
+      {"two signs", {"NPLS +-3", "NPLS -+3", "NPLS ++3", "NPLS --3"}, kBefore, {}},
       {"minus zero", {"NPLS -0"}, 0, {}},
       {"first port", {"NPLS 0"}, 0, {}},
       {"last port", {"NPLS 11"}, 11, {}},
@@ -101,9 +101,9 @@ TEST_F(ScenarioState, SavesTheSimulatorsLinesFirstThenTheSelectedPort) {
             (std::vector<std::string>{"STATUS Landed Moon", "FUEL 0.5", "TAIL x", "NPLS 7"}));
 
   VesselObject& fresh = AddRing("Fresh");
-  char keyboard[256] = {};
-  Callbacks(fresh).clbkKeyEvent(kKeyN, true, keyboard);
-  Callbacks(fresh).clbkKeyEvent(kKeyN, true, keyboard);
+  char keyboard[OAPI_KEYSTATE_SIZE] = {};
+  Callbacks(fresh).clbkKeyEvent(OAPI_KEY_N, true, keyboard);
+  Callbacks(fresh).clbkKeyEvent(OAPI_KEY_N, true, keyboard);
   EXPECT_EQ(sim::SaveVesselState(fresh),
             (std::vector<std::string>{"STATUS Orbiting Earth", "NPLS 2"}));
 }

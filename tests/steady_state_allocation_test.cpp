@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/recording_sketchpad.h"
+#include "host/keys.h"
 #include "support/heap.h"
 #include "support/host_counters.h"
 #include "support/module_fixture.h"
@@ -19,8 +20,8 @@ TEST_F(SteadyState, StepKeyAndHudCallbacksAllocateNothing) {
   VESSEL3& callbacks = Callbacks(ring);
   sim::RecordingSketchpad sketchpad;
   const HUDPAINTSPEC spec = {1280, 720, 640, 360};
-  char keyboard[256] = {};
-  const int keys[] = {0x24, 0x31, 0x24, 0x23, 0x24, 0x31};  // J, N and H
+  char keyboard[OAPI_KEYSTATE_SIZE] = {};
+  const int keys[] = {OAPI_KEY_J, OAPI_KEY_N, OAPI_KEY_J, OAPI_KEY_H, OAPI_KEY_J, OAPI_KEY_N};
   callbacks.clbkDrawHUD(0, &spec, &sketchpad);  // the record grows to a frame's size once
 
   const std::size_t before = sim::heap_probe().allocations;

@@ -17,6 +17,7 @@
 #include "app/text.h"
 #include "app/timeline.h"
 #include "core/recording_sketchpad.h"
+#include "host/keys.h"
 
 namespace {
 
@@ -122,9 +123,9 @@ TEST(TimelineLine, KeyAndModifierNamesInAnyCase) {
   const auto upper = sim::ParseTimelineLine("key J SHIFT Rctrl", "t", 1);
   const auto lower = sim::ParseTimelineLine("key j shift rctrl ; comment", "t", 2);
   ASSERT_TRUE(upper && lower);
-  EXPECT_EQ(upper->key_code, 0x24);
-  EXPECT_EQ(lower->key_code, 0x24);
-  EXPECT_EQ(upper->held_keys, (std::vector<int>{0x2A, 0x9D}));
+  EXPECT_EQ(upper->key_code, OAPI_KEY_J);
+  EXPECT_EQ(lower->key_code, OAPI_KEY_J);
+  EXPECT_EQ(upper->held_keys, (std::vector<int>{OAPI_KEY_LSHIFT, OAPI_KEY_RCONTROL}));
   EXPECT_EQ(lower->held_keys, upper->held_keys);
   EXPECT_EQ(lower->text, "key j shift rctrl");
   EXPECT_FALSE(sim::ParseTimelineLine("   ; nothing", "t", 3));

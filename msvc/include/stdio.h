@@ -12,7 +12,6 @@ extern "C" {
 #endif
 
 int printf(const char* format, ...);
-int puts(const char* text);
 int snprintf(char* buffer, size_t size, const char* format, ...);
 int vsnprintf(char* buffer, size_t size, const char* format, va_list arguments);
 

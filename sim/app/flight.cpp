@@ -6,6 +6,7 @@
 
 #include "app/text_formats.h"
 #include "core/scenario.h"
+#include "host/keys.h"
 #include "host/vessel.h"
 
 namespace sim {
@@ -15,7 +16,6 @@ namespace {
 // The simulation starts at noon, 1 January 2000, as modified Julian date.
 const double kStartMjd = 51544.5;
 const double kSecondsPerDay = 86400.0;
-const unsigned char kKeyHeld = 0x80;
 // Steps between two looks at the clock for the progress line.
 const std::int64_t kStepsPerProgressUpdate = 1 << 16;
 // A key event is two rows: the press and the release.
@@ -92,9 +92,9 @@ void Flight::Step(std::int64_t count, double length) {
 void Flight::PressKey(const TimelineEvent& event) {
   const std::vector<VesselObject*> vessels = simulation_.ModuleVessels();
   if (vessels.empty()) return;
-  std::array<char, 256> keyboard{};
-  for (int held : event.held_keys) keyboard[held] = static_cast<char>(kKeyHeld);
-  keyboard[event.key_code] = static_cast<char>(kKeyHeld);
+  std::array<char, OAPI_KEYSTATE_SIZE> keyboard{};
+  for (int held : event.held_keys) keyboard[held] = static_cast<char>(OAPI_KEYSTATE_HELD);
+  keyboard[event.key_code] = static_cast<char>(OAPI_KEYSTATE_HELD);
   VESSEL3& focus = Callbacks(*vessels.front());
   const int pressed = focus.clbkKeyEvent(event.key_code, true, keyboard.data());
   Write(Record(*vessels.front(), event.text + kPressed, {Answer::Kind::kNumber, pressed}));

@@ -200,8 +200,4 @@ void WriteOutputFiles(const std::vector<OutputFile>& outputs) {
   }
 }
 
-void WriteFileWhole(const std::string& path, const std::string& text) {
-  WriteOutputFiles({{"", path, text}});
-}
-
 }  // namespace sim

@@ -27,7 +27,4 @@ void CheckOutputFiles(const std::vector<OutputFile>& outputs);
 // and FIFOs keep what they were sent); throws InputError as above.
 void WriteOutputFiles(const std::vector<OutputFile>& outputs);
 
-// One output on its own, written as above; throws InputError.
-void WriteFileWhole(const std::string& path, const std::string& text);
-
 }  // namespace sim

@@ -10,28 +10,36 @@
 
 #include "app/input_error.h"
 #include "app/text.h"
+#include "host/keys.h"
 
 namespace sim {
 
 namespace {
 
-// The simulator's key codes follow the PC keyboard's scan codes.
+// The names of the simulator's key codes that timelines use.
 struct KeyName {
   std::string_view name;
   int code;
 };
 const KeyName kKeys[] = {
-    {"ESCAPE", 0x01}, {"1", 0x02}, {"2", 0x03}, {"3", 0x04},     {"4", 0x05},      {"5", 0x06},
-    {"6", 0x07},      {"7", 0x08}, {"8", 0x09}, {"9", 0x0A},     {"0", 0x0B},      {"TAB", 0x0F},
-    {"Q", 0x10},      {"W", 0x11}, {"E", 0x12}, {"R", 0x13},     {"T", 0x14},      {"Y", 0x15},
-    {"U", 0x16},      {"I", 0x17}, {"O", 0x18}, {"P", 0x19},     {"RETURN", 0x1C}, {"A", 0x1E},
-    {"S", 0x1F},      {"D", 0x20}, {"F", 0x21}, {"G", 0x22},     {"H", 0x23},      {"J", 0x24},
-    {"K", 0x25},      {"L", 0x26}, {"Z", 0x2C}, {"X", 0x2D},     {"C", 0x2E},      {"V", 0x2F},
-    {"B", 0x30},      {"N", 0x31}, {"M", 0x32}, {"SPACE", 0x39},
+    {"ESCAPE", OAPI_KEY_ESCAPE}, {"1", OAPI_KEY_1},           {"2", OAPI_KEY_2},
+    {"3", OAPI_KEY_3},           {"4", OAPI_KEY_4},           {"5", OAPI_KEY_5},
+    {"6", OAPI_KEY_6},           {"7", OAPI_KEY_7},           {"8", OAPI_KEY_8},
+    {"9", OAPI_KEY_9},           {"0", OAPI_KEY_0},           {"TAB", OAPI_KEY_TAB},
+    {"Q", OAPI_KEY_Q},           {"W", OAPI_KEY_W},           {"E", OAPI_KEY_E},
+    {"R", OAPI_KEY_R},           {"T", OAPI_KEY_T},           {"Y", OAPI_KEY_Y},
+    {"U", OAPI_KEY_U},           {"I", OAPI_KEY_I},           {"O", OAPI_KEY_O},
+    {"P", OAPI_KEY_P},           {"RETURN", OAPI_KEY_RETURN}, {"A", OAPI_KEY_A},
+    {"S", OAPI_KEY_S},           {"D", OAPI_KEY_D},           {"F", OAPI_KEY_F},
+    {"G", OAPI_KEY_G},           {"H", OAPI_KEY_H},           {"J", OAPI_KEY_J},
+    {"K", OAPI_KEY_K},           {"L", OAPI_KEY_L},           {"Z", OAPI_KEY_Z},
+    {"X", OAPI_KEY_X},           {"C", OAPI_KEY_C},           {"V", OAPI_KEY_V},
+    {"B", OAPI_KEY_B},           {"N", OAPI_KEY_N},           {"M", OAPI_KEY_M},
+    {"SPACE", OAPI_KEY_SPACE},
 };
 const KeyName kModifiers[] = {
-    {"SHIFT", 0x2A}, {"RSHIFT", 0x36}, {"CTRL", 0x1D},
-    {"RCTRL", 0x9D}, {"ALT", 0x38},    {"RALT", 0xB8},
+    {"SHIFT", OAPI_KEY_LSHIFT},   {"RSHIFT", OAPI_KEY_RSHIFT}, {"CTRL", OAPI_KEY_LCONTROL},
+    {"RCTRL", OAPI_KEY_RCONTROL}, {"ALT", OAPI_KEY_LALT},      {"RALT", OAPI_KEY_RALT},
 };
 
 // Key and modifier names are the same in any case.

@@ -9,8 +9,8 @@ VesselHandle VESSEL::GetAttachmentStatus(AttachmentHandle attachment) const {
   return attachment != nullptr ? attachment->child : nullptr;
 }
 
-// Releases the vessel on the point, which keeps the release velocity, the
-// time and the point it left; false when the point holds none.
+// The released vessel keeps the release velocity, the time and the point it
+// left; the result is as host/vessel.h says.
 bool VESSEL::DetachChild(AttachmentHandle attachment, double velocity) const {
   if (attachment == nullptr) return false;
   ++attachment->detach_requests;

@@ -2,6 +2,7 @@
 // class keeps wherever it does not answer a callback itself. The defaults do
 // nothing and decline every event, except that saving and loading handle the
 // simulator's own lines for the vessel, and a probe hears of HUD drawing.
+// What each callback is for: host/vessel.h.
 #include "core/scenario.h"
 #include "host/api.h"
 #include "host/vessel.h"

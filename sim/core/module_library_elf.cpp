@@ -1,5 +1,6 @@
 // Loading a module on ELF systems, with the dynamic loader.
 #include <dlfcn.h>
+#include <link.h>
 
 #include "core/module_library.h"
 
@@ -18,12 +19,14 @@ void* Open(const std::string& path, std::string& error) {
 
 void Close(void* library) { dlclose(library); }
 
-// The load base of the object, found through its one export that every vessel
-// module has.
+// The load base of the object itself, found through its dynamic section: a
+// symbol looked up through the handle could lie in a library it depends on.
 HINSTANCE Instance(void* library) {
-  void* symbol = dlsym(library, "ovcInit");
+  link_map* map = nullptr;
   Dl_info info{};
-  if (symbol == nullptr || dladdr(symbol, &info) == 0) return nullptr;
+  if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || dladdr(map->l_ld, &info) == 0) {
+    return nullptr;
+  }
   return static_cast<HINSTANCE>(info.dli_fbase);
 }
 

@@ -12,8 +12,7 @@ double oapiGetMass(VesselHandle vessel) {
   return vessel->empty_mass;
 }
 
-// Copies as much of the name as fits, always terminated; a buffer of no size
-// receives nothing.
+// Cuts and terminates the name as host/api.h promises.
 void oapiGetObjectName(VesselHandle vessel, char* name, int size) {
   if (sim::world().probe != nullptr) sim::world().probe->NameQueried(*vessel);
   if (name == nullptr || size <= 0) return;

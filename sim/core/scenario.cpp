@@ -66,7 +66,7 @@ bool oapiReadScenario_nextline(void* scenario, char*& line) {
   return static_cast<sim::ScenarioBlock*>(scenario)->NextLine(line);
 }
 
-// Key and value become one line, "KEY VALUE".
+// Key and value become one line, "KEY VALUE" (host/api.h).
 void oapiWriteScenario_string(void* scenario, char* key, char* value) {
   static_cast<sim::ScenarioBlock*>(scenario)->Write(std::string(key) + ' ' + value);
 }

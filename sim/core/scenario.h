@@ -17,9 +17,8 @@ class ScenarioBlock {
   ScenarioBlock() = default;
   explicit ScenarioBlock(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
-  // Reading: points line at a copy of the next line, in a buffer of the
-  // block's that the reader may change and that holds until the next call;
-  // false after the last line.
+  // Reading: the next line for oapiReadScenario_nextline, which says what
+  // the module may do with it (host/api.h): a copy in a buffer of the block's.
   bool NextLine(char*& line);
   // Writing: adds a line at the end.
   void Write(std::string line) { lines_.push_back(std::move(line)); }

@@ -3,20 +3,25 @@
 
 namespace oapi {
 
+// A surface the simulator lends a callback for the length of the call; the
+// module draws on it and keeps no pointer to it.
 class Sketchpad {
  public:
-  // Sets the colour of the text drawn next (0xBBGGRR); gives the previous one.
+  // Sets the colour of the text drawn next, 0xBBGGRR; gives the one before.
   virtual unsigned int SetTextColor(unsigned int colour) = 0;
-  // Draws len characters of text with its reference point at (x, y).
+  // Draws len characters of text, which need no terminator and are read
+  // during the call only, with their reference point at pixel (x, y);
+  // true when drawn.
   virtual bool Text(int x, int y, const char* text, int len) = 0;
 
  protected:
+  // Only the simulator makes, copies and destroys surfaces.
   Sketchpad() = default;
   Sketchpad(const Sketchpad&) = default;
   Sketchpad(Sketchpad&&) = default;
   Sketchpad& operator=(const Sketchpad&) = default;
   Sketchpad& operator=(Sketchpad&&) = default;
-  ~Sketchpad() = default;  // the simulator owns every surface; modules never delete one
+  ~Sketchpad() = default;
 };
 
 }  // namespace oapi

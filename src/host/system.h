@@ -28,25 +28,28 @@
 
 #else
 
-// The handle of a loaded module (its load base address) and a device context.
+// The handle of a loaded module: its load base address. The system owns it;
+// it stays valid from the load notification to the unload notification.
 struct ModuleInstance;
-struct DeviceContext;
 using HINSTANCE = ModuleInstance*;
+// A device context of the old drawing interface: modules only pass it on.
+struct DeviceContext;
 using HDC = DeviceContext*;
 
-// Reasons for which the loader notifies a module.
+// Why the loader notifies a module; a module answers each with success.
 enum : unsigned long {
-  DLL_PROCESS_DETACH = 0,
-  DLL_PROCESS_ATTACH = 1,
-  DLL_THREAD_ATTACH = 2,
-  DLL_THREAD_DETACH = 3,
+  DLL_PROCESS_DETACH = 0,  // unloaded: the last notification, before the run-time shuts down
+  DLL_PROCESS_ATTACH = 1,  // loaded: the first, once the module's statics have their values
+  DLL_THREAD_ATTACH = 2,   // a thread of the process started
+  DLL_THREAD_DETACH = 3,   // a thread of the process ends
 };
 
-// An export found by name, of a type the caller knows.
+// An export found by name, to be converted to the type its caller knows.
 using FARPROC = void (*)();
 
-// Finds a function among the exports of the given module itself: a function
-// of that name in the executable or another library does not count.
+// The export of that name among the given module's own exports, or null: a
+// function of that name in the executable or another library does not count.
+// name is read during the call only; callable from the load handler on.
 FARPROC GetProcAddress(HINSTANCE module, const char* name);
 
 // The executable exports its whole dynamic symbol table to the modules it

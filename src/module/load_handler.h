@@ -11,5 +11,8 @@ using ModuleExitFunction = void (*)(HINSTANCE);
 // for every notification.
 bool ModuleLoadHandler(HINSTANCE module, unsigned long reason);
 
-// The optional exit function found at load, called at unload.
+// The optional exit function found at load, called at unload. (Its definition
+// is constant-initialised to null; clang-tidy cannot see that for the
+// Microsoft ABI targets.)
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
 extern ModuleExitFunction module_exit_fn;

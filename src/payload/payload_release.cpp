@@ -5,27 +5,22 @@
 #include <iterator>
 
 #include "host/api.h"
+#include "host/keys.h"
 #include "vessel/vantrel.h"
 
 namespace {
 
 const double kReleaseVelocity = 0.3;  // m/s, given to every released payload
 
-// The simulator's key codes (PC scan codes).
-const int kKeyJettison = 0x24;    // J
-const int kKeySelectNext = 0x31;  // N
-// Left and right Shift, left and right Ctrl: while one is held, J and N do
-// nothing. Alt does not block them.
-const int kBlockingModifiers[] = {0x2A, 0x36, 0x1D, 0x9D};
-const unsigned char kKeyHeld = 0x80;
+// While one of these is held, J and N do nothing; Alt does not block them.
+const int kBlockingModifiers[] = {OAPI_KEY_LSHIFT, OAPI_KEY_RSHIFT, OAPI_KEY_LCONTROL,
+                                  OAPI_KEY_RCONTROL};
 
 int PortAfter(int port) { return port == kPayloadPortCount - 1 ? 0 : port + 1; }
 
 bool AnyModifierHeld(const char* keyboard_state) {
-  return std::any_of(
-      std::begin(kBlockingModifiers), std::end(kBlockingModifiers), [keyboard_state](int modifier) {
-        return (static_cast<unsigned char>(keyboard_state[modifier]) & kKeyHeld) != 0;
-      });
+  return std::any_of(std::begin(kBlockingModifiers), std::end(kBlockingModifiers),
+                     [keyboard_state](int modifier) { return KeyHeld(keyboard_state, modifier); });
 }
 
 }  // namespace
@@ -44,11 +39,11 @@ void vantrel::clbkStepEnd(double /*sim_time*/, double /*sim_step*/, double /*mjd
 int vantrel::clbkKeyEvent(int key, bool down, char* keyboard_state) {
   if (!down) return 0;
   if (AnyModifierHeld(keyboard_state)) return 0;
-  if (key == kKeyJettison) {
+  if (key == OAPI_KEY_J) {
     JettisonPayload();
     return 1;
   }
-  if (key == kKeySelectNext) {
+  if (key == OAPI_KEY_N) {
     next_payload = PortAfter(next_payload);
     return 1;
   }

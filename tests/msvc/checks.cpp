@@ -1,13 +1,25 @@
 // The MSVC-ABI test host: it loads vantrel.dll with the Windows loader, as the
 // simulator's executable does, and checks the module through its exports and
 // its callback slots. Each check is a named case with one sentence of what
-// must hold. Usage: orbiter.exe [GROUP...]; without a group it runs them all.
+// must hold; its verdict is one line, pass, fail or skip, and the exit status
+// says whether any failed.
+//
+// Usage: orbiter.exe [--json] [list | CHECK...]
+//   list      name every check and what must hold, one a line
+//   CHECK     run the checks of that name ("hud/positions") or group ("hud");
+//             all of them when none is given
+//   --json    print the names, or the verdicts, as one JSON object
+// Errors go to standard output with the verdicts.
+// Exit status: 0 when no check failed, 1 when one did, 2 for a usage error,
+// 3 when every check run was skipped.
 #include <windows.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "expected/ring_expectations.h"
+#include "host/keys.h"
 #include "host/module.h"
 #include "simulator.h"
 #include "vessel/vantrel.h"
@@ -16,14 +28,21 @@ namespace {
 
 // --- Reporting -------------------------------------------------------------
 
-int failures = 0;
-bool check_failed = false;
+enum class Verdict { kPass, kFail, kSkip };
+
+Verdict verdict = Verdict::kPass;
+bool quiet = false;  // --json: the verdicts only
 
 void Expect(bool holds, const char* what) {
   if (holds) return;
-  ++failures;
-  check_failed = true;
-  printf("    not so: %s\n", what);
+  verdict = Verdict::kFail;
+  if (!quiet) printf("    not so: %s\n", what);
+}
+
+// The check cannot run here: say why. A failure already seen still counts.
+void Skip(const char* why) {
+  if (verdict == Verdict::kPass) verdict = Verdict::kSkip;
+  if (!quiet) printf("    skipped: %s\n", why);
 }
 
 bool SameText(const char* left, const char* right) { return strcmp(left, right) == 0; }
@@ -140,11 +159,13 @@ void ThreadNotificationsChangeNothing() {
   Module module = Load(kExitModuleVariant);
   host::call_log.Clear();
   HANDLE thread = CreateThread(nullptr, 0, DoNothing, nullptr, 0, nullptr);
-  Expect(thread != nullptr, "a thread starts while the module is loaded");
-  if (thread != nullptr) {
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
+  if (thread == nullptr) {
+    Skip("the system starts no thread");
+    Unload(module);
+    return;
   }
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
   Expect(host::call_log.count == 0, "its start and end call neither InitLib nor the exit function");
   Unload(module);
   Expect(host::call_log.CountOf("module exit function") == 1,
@@ -231,12 +252,11 @@ void GetModuleVersionAsksAgainWhileTheAnswerIsZero() {
 int marker[3];
 void* const kFirst = &marker[0];
 void* const kSecond = &marker[1];
-char keyboard_marker[256];
+char keyboard_marker[OAPI_KEYSTATE_SIZE];
 
-// A default row of the callback table: the call through the ring's slot, and
-// the name and arguments the simulator's default must receive.
+// A default row of the callback table, in the table's order: the call through
+// the ring's slot, and the arguments the simulator's default must receive.
 struct DefaultRow {
-  const char* function;
   void (*call)(VESSEL3& ring);
   double numbers[9];
   const void* pointers[2];
@@ -251,196 +271,92 @@ const HUDPAINTSPEC kSpec = {1024, 768, 512, 384};
 HDC device_context = reinterpret_cast<HDC>(&marker[2]);
 
 const DefaultRow kDefaultRows[] = {
-    {"VESSEL2::clbkSetStateEx", [](VESSEL3& r) { r.clbkSetStateEx(kFirst); }, {}, {kFirst}, 0, 1},
-    {"VESSEL2::clbkPostCreation", [](VESSEL3& r) { r.clbkPostCreation(); }, {}, {}, 0, 0},
-    {"VESSEL2::clbkFocusChanged",
-     [](VESSEL3& r) { r.clbkFocusChanged(true, kFirst, kSecond); },
-     {1},
-     {kFirst, kSecond},
-     1,
-     2},
-    {"VESSEL2::clbkPlaybackEvent",
-     [](VESSEL3& r) { r.clbkPlaybackEvent(1.5, 2.5, "type", static_cast<const char*>(kSecond)); },
+    {[](VESSEL3& r) { r.clbkSetStateEx(kFirst); }, {}, {kFirst}, 0, 1},
+    {[](VESSEL3& r) { r.clbkPostCreation(); }, {}, {}, 0, 0},
+    {[](VESSEL3& r) { r.clbkFocusChanged(true, kFirst, kSecond); }, {1}, {kFirst, kSecond}, 1, 2},
+    {[](VESSEL3& r) { r.clbkPlaybackEvent(1.5, 2.5, "type", static_cast<const char*>(kSecond)); },
      {1.5, 2.5},
      {kSecond},
      2,
      1},
-    {"VESSEL2::clbkVisualCreated",
-     [](VESSEL3& r) { r.clbkVisualCreated(kFirst, 3); },
-     {3},
-     {kFirst},
-     1,
-     1},
-    {"VESSEL2::clbkVisualDestroyed",
-     [](VESSEL3& r) { r.clbkVisualDestroyed(kFirst, 4); },
-     {4},
-     {kFirst},
-     1,
-     1},
-    {"VESSEL2::clbkDrawHUD",
-     [](VESSEL3& r) { r.clbkDrawHUD(2, &kSpec, device_context); },
-     {2},
-     {&kSpec, &marker[2]},
-     1,
-     2},
-    {"VESSEL2::clbkRCSMode", [](VESSEL3& r) { r.clbkRCSMode(5); }, {5}, {}, 1, 0},
-    {"VESSEL2::clbkADCtrlMode", [](VESSEL3& r) { r.clbkADCtrlMode(6); }, {6}, {}, 1, 0},
-    {"VESSEL2::clbkHUDMode", [](VESSEL3& r) { r.clbkHUDMode(7); }, {7}, {}, 1, 0},
-    {"VESSEL2::clbkMFDMode", [](VESSEL3& r) { r.clbkMFDMode(8, 9); }, {8, 9}, {}, 2, 0},
-    {"VESSEL2::clbkNavMode", [](VESSEL3& r) { r.clbkNavMode(10, true); }, {10, 1}, {}, 2, 0},
-    {"VESSEL2::clbkDockEvent",
-     [](VESSEL3& r) { r.clbkDockEvent(11, kFirst); },
-     {11},
-     {kFirst},
-     1,
-     1},
-    {"VESSEL2::clbkAnimate", [](VESSEL3& r) { r.clbkAnimate(12.5); }, {12.5}, {}, 1, 0},
-    {"VESSEL2::clbkConsumeDirectKey",
-     [](VESSEL3& r) { r.clbkConsumeDirectKey(keyboard_marker); },
-     {},
-     {keyboard_marker},
-     0,
-     1},
-    {"VESSEL2::clbkLoadGenericCockpit",
-     [](VESSEL3& r) { r.clbkLoadGenericCockpit(); },
-     {},
-     {},
-     0,
-     0},
-    {"VESSEL2::clbkLoadPanel", [](VESSEL3& r) { r.clbkLoadPanel(13); }, {13}, {}, 1, 0},
-    {"VESSEL2::clbkPanelMouseEvent",
-     [](VESSEL3& r) { r.clbkPanelMouseEvent(14, 15, 16, 17); },
-     {14, 15, 16, 17},
-     {},
-     4,
-     0},
-    {"VESSEL2::clbkPanelRedrawEvent",
-     [](VESSEL3& r) { r.clbkPanelRedrawEvent(18, 19, kFirst); },
-     {18, 19},
-     {kFirst},
-     2,
-     1},
-    {"VESSEL2::clbkLoadVC", [](VESSEL3& r) { r.clbkLoadVC(20); }, {20}, {}, 1, 0},
-    {"VESSEL2::clbkVCMouseEvent",
-     [](VESSEL3& r) { r.clbkVCMouseEvent(21, 22, mflux); },
-     {21, 22, 1, 2, 3},
-     {},
-     5,
-     0},
-    {"VESSEL2::clbkVCRedrawEvent",
-     [](VESSEL3& r) { r.clbkVCRedrawEvent(23, 24, kFirst); },
-     {23, 24},
-     {kFirst},
-     2,
-     1},
-    {"VESSEL3::clbkPanelMouseEvent",
-     [](VESSEL3& r) { r.clbkPanelMouseEvent(25, 26, 27, 28, kFirst); },
+    {[](VESSEL3& r) { r.clbkVisualCreated(kFirst, 3); }, {3}, {kFirst}, 1, 1},
+    {[](VESSEL3& r) { r.clbkVisualDestroyed(kFirst, 4); }, {4}, {kFirst}, 1, 1},
+    {[](VESSEL3& r) { r.clbkDrawHUD(2, &kSpec, device_context); }, {2}, {&kSpec, &marker[2]}, 1, 2},
+    {[](VESSEL3& r) { r.clbkRCSMode(5); }, {5}, {}, 1, 0},
+    {[](VESSEL3& r) { r.clbkADCtrlMode(6); }, {6}, {}, 1, 0},
+    {[](VESSEL3& r) { r.clbkHUDMode(7); }, {7}, {}, 1, 0},
+    {[](VESSEL3& r) { r.clbkMFDMode(8, 9); }, {8, 9}, {}, 2, 0},
+    {[](VESSEL3& r) { r.clbkNavMode(10, true); }, {10, 1}, {}, 2, 0},
+    {[](VESSEL3& r) { r.clbkDockEvent(11, kFirst); }, {11}, {kFirst}, 1, 1},
+    {[](VESSEL3& r) { r.clbkAnimate(12.5); }, {12.5}, {}, 1, 0},
+    {[](VESSEL3& r) { r.clbkConsumeDirectKey(keyboard_marker); }, {}, {keyboard_marker}, 0, 1},
+    {[](VESSEL3& r) { r.clbkLoadGenericCockpit(); }, {}, {}, 0, 0},
+    {[](VESSEL3& r) { r.clbkLoadPanel(13); }, {13}, {}, 1, 0},
+    {[](VESSEL3& r) { r.clbkPanelMouseEvent(14, 15, 16, 17); }, {14, 15, 16, 17}, {}, 4, 0},
+    {[](VESSEL3& r) { r.clbkPanelRedrawEvent(18, 19, kFirst); }, {18, 19}, {kFirst}, 2, 1},
+    {[](VESSEL3& r) { r.clbkLoadVC(20); }, {20}, {}, 1, 0},
+    {[](VESSEL3& r) { r.clbkVCMouseEvent(21, 22, mflux); }, {21, 22, 1, 2, 3}, {}, 5, 0},
+    {[](VESSEL3& r) { r.clbkVCRedrawEvent(23, 24, kFirst); }, {23, 24}, {kFirst}, 2, 1},
+    {[](VESSEL3& r) { r.clbkPanelMouseEvent(25, 26, 27, 28, kFirst); },
      {25, 26, 27, 28},
      {kFirst},
      4,
      1},
-    {"VESSEL3::clbkPanelRedrawEvent",
-     [](VESSEL3& r) { r.clbkPanelRedrawEvent(29, 30, kFirst, kSecond); },
+    {[](VESSEL3& r) { r.clbkPanelRedrawEvent(29, 30, kFirst, kSecond); },
      {29, 30},
      {kFirst, kSecond},
      2,
      2},
-    {"VESSEL3::clbkGeneric",
-     [](VESSEL3& r) { r.clbkGeneric(31, 32, kFirst); },
-     {31, 32},
-     {kFirst},
-     2,
-     1},
-    {"VESSEL3::clbkLoadPanel2D",
-     [](VESSEL3& r) { r.clbkLoadPanel2D(33, kFirst, 34, 35); },
-     {33, 34, 35},
-     {kFirst},
-     3,
-     1},
-    {"VESSEL3::clbkRenderHUD",
-     [](VESSEL3& r) { r.clbkRenderHUD(36, &kSpec, kFirst); },
-     {36},
-     {&kSpec, kFirst},
-     1,
-     2},
-    {"VESSEL3::clbkGetRadiationForce",
-     [](VESSEL3& r) { r.clbkGetRadiationForce(mflux, force, point); },
+    {[](VESSEL3& r) { r.clbkGeneric(31, 32, kFirst); }, {31, 32}, {kFirst}, 2, 1},
+    {[](VESSEL3& r) { r.clbkLoadPanel2D(33, kFirst, 34, 35); }, {33, 34, 35}, {kFirst}, 3, 1},
+    {[](VESSEL3& r) { r.clbkRenderHUD(36, &kSpec, kFirst); }, {36}, {&kSpec, kFirst}, 1, 2},
+    {[](VESSEL3& r) { r.clbkGetRadiationForce(mflux, force, point); },
      {1, 2, 3, 4, 5, 6, 7, 8, 9},
      {},
      9,
      0},
 };
 
+static_assert(sizeof kDefaultRows / sizeof kDefaultRows[0] == expected::kDefaultCount,
+              "one call for each default of the callback table");
+
 void EachDefaultSlotReachesItsDefault() {
   Ring ring;
   if (!ring.ready()) return;
-  Expect(sizeof kDefaultRows / sizeof kDefaultRows[0] == 28, "the table has 28 default rows");
   const void* const base = static_cast<VESSEL2*>(ring.instance);
-  for (const DefaultRow& row : kDefaultRows) {
+  const DefaultRow* row = kDefaultRows;
+  for (const expected::CallbackRow& slot : expected::kCallbackTable) {
+    if (slot.answer != expected::kDefault) continue;
+    char function[64];
+    snprintf(function, sizeof function, "%s::%s", slot.declared_by, slot.name);
     host::call_log.Clear();
-    row.call(ring.callbacks());
+    row->call(ring.callbacks());
     const host::Call& call = host::call_log.calls[0];
-    bool same = host::call_log.count == 1 && SameText(call.function, row.function) &&
-                call.object == base && NumbersAre(call, row.numbers, row.number_count) &&
-                call.pointer_count == row.pointer_count;
-    for (int i = 0; same && i < row.pointer_count; ++i) same = call.pointers[i] == row.pointers[i];
+    bool same = host::call_log.count == 1 && SameText(call.function, function) &&
+                call.object == base && NumbersAre(call, row->numbers, row->number_count) &&
+                call.pointer_count == row->pointer_count;
+    for (int i = 0; same && i < row->pointer_count; ++i)
+      same = call.pointers[i] == row->pointers[i];
     if (!same)
-      printf("    slot of %s reached %s\n", row.function,
+      printf("    slot of %s reached %s\n", function,
              host::call_log.count > 0 ? call.function : "nothing");
     Expect(same, "the default of the row is called once, on the ring, with the arguments");
+    ++row;
   }
 }
 
 // --- Class setup ----------------------------------------------------------------
-
-struct SetupRow {
-  const char* function;
-  double numbers[22];
-  int number_count;
-  const char* text;
-};
-
-const SetupRow kSetupRows[] = {
-    {"SetSize", {2}, 1, ""},
-    {"SetEmptyMass", {200}, 1, ""},
-    {"SetPMI", {2, 2, 0.75}, 3, ""},
-    {"SetCrossSections", {5, 5, 3}, 3, ""},
-    {"SetCW", {1, 1, 1, 1}, 4, ""},
-    {"SetRotDrag", {2, 2, 1}, 3, ""},
-    {"SetTouchdownPoints",
-     {3,   0,   -1,  5,   1e6, 1e6, 0.7, 0.7, -2,  -1,  -5,
-      1e6, 1e6, 0.7, 0.7, 2,   -1,  -5,  1e6, 1e6, 0.7, 0.7},
-     22,
-     ""},
-    {"SetCameraOffset", {0, 2, -2}, 3, ""},
-    {"AddMesh", {}, 0, "Quendrall/vantrel"},
-    {"SetMeshVisibilityMode", {4, 3}, 2, ""},
-    {"CreateAirfoil3", {0, 0, 0, 1, 1, 2, 1}, 7, ""},
-    {"CreateAirfoil3", {1, 0, 0, 1, 1, 2, 1}, 7, ""},
-    {"CreateAttachment", {0, 0.987, 0, 1.09, 1, 0, 0, 0, 0, 1, 0}, 11, "PL1"},
-    {"CreateAttachment", {0, 0, 0.987, 1.09, 0, 1, 0, 0, 0, 1, 0}, 11, "PL2"},
-    {"CreateAttachment", {0, -0.987, 0, 1.09, -1, 0, 0, 0, 0, 1, 0}, 11, "PL3"},
-    {"CreateAttachment", {0, 0, -0.987, 1.09, 0, -1, 0, 0, 0, 1, 0}, 11, "PL4"},
-    {"CreateAttachment", {0, 0.987, 0, 0, 1, 0, 0, 0, 0, 1, 0}, 11, "PL5"},
-    {"CreateAttachment", {0, 0, 0.987, 0, 0, 1, 0, 0, 0, 1, 0}, 11, "PL6"},
-    {"CreateAttachment", {0, -0.987, 0, 0, -1, 0, 0, 0, 0, 1, 0}, 11, "PL7"},
-    {"CreateAttachment", {0, 0, -0.987, 0, 0, -1, 0, 0, 0, 1, 0}, 11, "PL8"},
-    {"CreateAttachment", {0, 0.987, 0, -1.09, 1, 0, 0, 0, 0, 1, 0}, 11, "PL9"},
-    {"CreateAttachment", {0, 0, 0.987, -1.09, 0, 1, 0, 0, 0, 1, 0}, 11, "PL10"},
-    {"CreateAttachment", {0, -0.987, 0, -1.09, -1, 0, 0, 0, 0, 1, 0}, 11, "PL11"},
-    {"CreateAttachment", {0, 0, -0.987, -1.09, 0, -1, 0, 0, 0, 1, 0}, 11, "PL12"},
-};
 
 void ClassSetupTellsTheSimulatorTheRing() {
   Ring ring(false);
   if (!ring.ready()) return;
   ring.instance->next_payload = 9;  // whatever the instance held before
   ring.callbacks().clbkDefineClass(nullptr);
-  const int rows = sizeof kSetupRows / sizeof kSetupRows[0];
+  const int rows = expected::kClassSetupCallCount;
   Expect(host::call_log.count == rows, "one simulator call per row, nothing else");
   for (int i = 0; i < rows && i < host::call_log.count; ++i) {
     const host::Call& call = host::call_log.calls[i];
-    const SetupRow& row = kSetupRows[i];
+    const expected::DefinitionCall& row = expected::kClassSetupCalls[i];
     const bool same = SameText(call.function, row.function) && call.object == ring.vessel &&
                       NumbersAre(call, row.numbers, row.number_count) &&
                       SameText(call.text, row.text);
@@ -511,10 +427,7 @@ void CoefficientFunctionsGiveDragOnly() {
 
 // --- Keys and mass ------------------------------------------------------------------
 
-const int kKeyJ = 0x24;
-const int kKeyN = 0x31;
-const int kKeyK = 0x25;
-const char kHeld = static_cast<char>(0x80);
+const char kHeld = static_cast<char>(OAPI_KEYSTATE_HELD);
 
 const host::Call* LastCall() {
   return host::call_log.count > 0 ? &host::call_log.calls[host::call_log.count - 1] : nullptr;
@@ -534,9 +447,9 @@ void StepSetsRingPlusPayloadMass() {
   Expect(last != nullptr && SameText(last->function, "SetEmptyMass") && last->numbers[0] == 600.0,
          "150 kg on PL1 and 250 kg on PL5: empty mass 600 kg");
 
-  char keyboard[256] = {};
+  char keyboard[OAPI_KEYSTATE_SIZE] = {};
   host::call_log.Clear();
-  Expect(ring.callbacks().clbkKeyEvent(kKeyJ, true, keyboard) == 1, "J is acted on");
+  Expect(ring.callbacks().clbkKeyEvent(OAPI_KEY_J, true, keyboard) == 1, "J is acted on");
   const host::Call* detach = host::call_log.Find("DetachChild");
   Expect(detach != nullptr && detach->pointers[0] == &host::ports[0] && detach->numbers[0] == 0.3,
          "J releases PL1 at 0.3 m/s");
@@ -552,24 +465,23 @@ void StepSetsRingPlusPayloadMass() {
 void ShiftOrCtrlBlocksTheKeys() {
   Ring ring;
   if (!ring.ready()) return;
-  const int blocking[] = {0x2A, 0x36, 0x1D, 0x9D};
-  for (int modifier : blocking) {
-    char keyboard[256] = {};
+  for (int modifier : expected::kKeysThatBlock) {
+    char keyboard[OAPI_KEYSTATE_SIZE] = {};
     keyboard[modifier] = kHeld;
-    const bool declined = ring.callbacks().clbkKeyEvent(kKeyJ, true, keyboard) == 0 &&
-                          ring.callbacks().clbkKeyEvent(kKeyN, true, keyboard) == 0;
+    const bool declined = ring.callbacks().clbkKeyEvent(OAPI_KEY_J, true, keyboard) == 0 &&
+                          ring.callbacks().clbkKeyEvent(OAPI_KEY_N, true, keyboard) == 0;
     Expect(
         declined && ring.instance->next_payload == 0 && host::call_log.CountOf("DetachChild") == 0,
         "J and N with Shift or Ctrl held return 0 and change nothing");
   }
-  char keyboard[256] = {};
-  keyboard[0x38] = kHeld;  // Alt does not block
-  Expect(
-      ring.callbacks().clbkKeyEvent(kKeyN, true, keyboard) == 1 && ring.instance->next_payload == 1,
-      "N with Alt held selects the next port");
-  keyboard[0x38] = 0;
-  Expect(ring.callbacks().clbkKeyEvent(kKeyN, false, keyboard) == 0 &&
-             ring.callbacks().clbkKeyEvent(kKeyK, true, keyboard) == 0 &&
+  char keyboard[OAPI_KEYSTATE_SIZE] = {};
+  keyboard[OAPI_KEY_LALT] = kHeld;  // Alt does not block
+  Expect(ring.callbacks().clbkKeyEvent(OAPI_KEY_N, true, keyboard) == 1 &&
+             ring.instance->next_payload == 1,
+         "N with Alt held selects the next port");
+  keyboard[OAPI_KEY_LALT] = 0;
+  Expect(ring.callbacks().clbkKeyEvent(OAPI_KEY_N, false, keyboard) == 0 &&
+             ring.callbacks().clbkKeyEvent(OAPI_KEY_K, true, keyboard) == 0 &&
              ring.instance->next_payload == 1,
          "a key release and other keys return 0 and change nothing");
 }
@@ -577,15 +489,15 @@ void ShiftOrCtrlBlocksTheKeys() {
 void SelectionWrapsFromPl12ToPl1() {
   Ring ring;
   if (!ring.ready()) return;
-  char keyboard[256] = {};
+  char keyboard[OAPI_KEYSTATE_SIZE] = {};
   ring.instance->next_payload = 11;
-  Expect(
-      ring.callbacks().clbkKeyEvent(kKeyN, true, keyboard) == 1 && ring.instance->next_payload == 0,
-      "N on PL12 selects PL1");
+  Expect(ring.callbacks().clbkKeyEvent(OAPI_KEY_N, true, keyboard) == 1 &&
+             ring.instance->next_payload == 0,
+         "N on PL12 selects PL1");
   ring.instance->next_payload = 11;
-  Expect(
-      ring.callbacks().clbkKeyEvent(kKeyJ, true, keyboard) == 1 && ring.instance->next_payload == 0,
-      "J on PL12 selects PL1");
+  Expect(ring.callbacks().clbkKeyEvent(OAPI_KEY_J, true, keyboard) == 1 &&
+             ring.instance->next_payload == 0,
+         "J on PL12 selects PL1");
   const host::Call* detach = host::call_log.Find("DetachChild");
   Expect(detach != nullptr && detach->pointers[0] == &host::ports[11],
          "J on an empty PL12 still asks for its release");
@@ -593,26 +505,12 @@ void SelectionWrapsFromPl12ToPl1() {
 
 // --- HUD readout -----------------------------------------------------------------------
 
-struct HudRow {
-  int width;
-  int height;
-  int x;
-  int y[3];
-};
-
-const HudRow kWorkedPositions[] = {
-    {1024, 768, 10, {167, 183, 199}},
-    {1280, 1024, 10, {223, 245, 266}},
-    {1280, 800, 210, {83, 100, 117}},
-    {1280, 720, 210, {75, 90, 105}},
-};
-
 void HudLinesAtTheWorkedPositions() {
   Ring ring;
   if (!ring.ready()) return;
   VesselObject cargo = {"Cargo-1", 100.0};
   host::RecordingSketchpad sketchpad;
-  for (const HudRow& row : kWorkedPositions) {
+  for (const expected::HudPosition& row : expected::kWorkedHudPositions) {
     const HUDPAINTSPEC spec = {row.width, row.height, row.width / 2, row.height / 2};
     host::ports[0].child = row.height == 720 ? &cargo : nullptr;
     host::call_log.Clear();
@@ -725,81 +623,165 @@ void SnprintfTerminatesAndGivesTheFullLength() {
 
 // --- The checks ------------------------------------------------------------------------------
 
+// A check: its name, group first, and the one sentence that must hold. A new
+// check is a function and a row here; tests/msvc/CMakeLists.txt reads the
+// names from the rows, one a line, each row starting with its name.
 struct Check {
-  const char* group;
   const char* name;
   const char* holds;
   void (*run)();
 };
 
 const Check kChecks[] = {
-    {"load", "init-lib", "loading calls InitLib once, with the module's handle",
+    {"load/init-lib", "loading calls InitLib once, with the module's handle",
      InitLibOnceWithTheModulesHandle},
-    {"load", "no-exit-function",
-     "neither exit name is among the module's exports; unload calls none",
+    {"load/no-exit-function", "neither exit name is among the module's exports; unload calls none",
      NoExitFunctionAmongTheModulesExports},
-    {"load", "exit-module", "a module exporting ExitModule has it called at unload with its handle",
+    {"load/exit-module", "a module exporting ExitModule has it called at unload with its handle",
      ExportedExitModuleIsCalledAtUnload},
-    {"load", "opc-dll-exit",
-     "a module exporting opcDLLExit has it called at unload with its handle",
+    {"load/opc-dll-exit", "a module exporting opcDLLExit has it called at unload with its handle",
      ExportedOpcDllExitIsCalledAtUnload},
-    {"load", "threads", "a thread starting and ending while the module is loaded changes nothing",
+    {"load/threads", "a thread starting and ending while the module is loaded changes nothing",
      ThreadNotificationsChangeNothing},
-    {"entry-points", "ovc-init",
-     "ovcInit builds the ring on its arguments; ovcExit(null) is a no-op",
+    {"entry-points/ovc-init", "ovcInit builds the ring on its arguments; ovcExit(null) is a no-op",
      OvcInitHandsItsArgumentsToTheBase},
-    {"entry-points", "module-date", "ModuleDate gives \"Jul 11 2018\", one pointer",
+    {"entry-points/module-date", "ModuleDate gives \"Jul 11 2018\", one pointer",
      ModuleDateIsTheBuildDateEveryCall},
-    {"entry-points", "module-version", "GetModuleVersion asks Date2Int once and keeps the answer",
+    {"entry-points/module-version", "GetModuleVersion asks Date2Int once and keeps the answer",
      GetModuleVersionAsksDate2IntOnce},
-    {"entry-points", "module-version-zero", "a zero answer is asked for again",
+    {"entry-points/module-version-zero", "a zero answer is asked for again",
      GetModuleVersionAsksAgainWhileTheAnswerIsZero},
-    {"slots", "defaults", "each of the 28 default slots reaches the simulator's default of its row",
+    {"slots/defaults", "each of the 28 default slots reaches the simulator's default of its row",
      EachDefaultSlotReachesItsDefault},
-    {"class-setup", "calls", "class setup makes the table's calls with its values, in order",
+    {"class-setup/calls", "class setup makes the table's calls with its values, in order",
      ClassSetupTellsTheSimulatorTheRing},
-    {"airfoils", "coefficients", "the coefficient functions give drag only, with the host's terms",
+    {"airfoils/coefficients", "the coefficient functions give drag only, with the host's terms",
      CoefficientFunctionsGiveDragOnly},
-    {"payloads", "mass", "each step sets 200 kg plus the payloads; J releases and moves on",
+    {"payloads/mass", "each step sets 200 kg plus the payloads; J releases and moves on",
      StepSetsRingPlusPayloadMass},
-    {"payloads", "modifiers",
-     "Shift and Ctrl block J and N; Alt, releases and other keys do not act",
+    {"payloads/modifiers", "Shift and Ctrl block J and N; Alt, releases and other keys do not act",
      ShiftOrCtrlBlocksTheKeys},
-    {"payloads", "wrap", "the selection wraps from PL12 to PL1", SelectionWrapsFromPl12ToPl1},
-    {"hud", "positions", "the three lines sit at the worked positions, green, after the base HUD",
+    {"payloads/wrap", "the selection wraps from PL12 to PL1", SelectionWrapsFromPl12ToPl1},
+    {"hud/positions", "the three lines sit at the worked positions, green, after the base HUD",
      HudLinesAtTheWorkedPositions},
-    {"scenario", "save", "the NPLS line follows the simulator's own lines",
+    {"scenario/save", "the NPLS line follows the simulator's own lines",
      SavedLineFollowsTheSimulatorsLines},
-    {"scenario", "load", "the NPLS line selects the port; every other line goes to the simulator",
+    {"scenario/load", "the NPLS line selects the port; every other line goes to the simulator",
      LoadedLineSelectsThePort},
-    {"runtime", "snprintf", "snprintf terminates a cut text and gives the full length",
+    {"runtime/snprintf", "snprintf terminates a cut text and gives the full length",
      SnprintfTerminatesAndGivesTheFullLength},
 };
 
-bool Wanted(const Check& check, int argc, char** argv) {
-  if (argc < 2) return true;
-  for (int i = 1; i < argc; ++i) {
-    if (SameText(argv[i], check.group)) return true;
+const char* const kVerdictNames[] = {"pass", "fail", "skip"};
+
+// A name selects its check, or every check of its group.
+bool Selects(const char* selector, const Check& check) {
+  const char* name = check.name;
+  while (*selector != '\0' && *selector == *name) {
+    ++selector;
+    ++name;
+  }
+  return *selector == '\0' && (*name == '\0' || *name == '/');
+}
+
+bool Wanted(const Check& check, int count, char** selectors) {
+  if (count == 0) return true;
+  for (int i = 0; i < count; ++i) {
+    if (Selects(selectors[i], check)) return true;
   }
   return false;
+}
+
+// The output uses printf alone, each call with arguments, as the stand-in
+// run-time has no putchar or puts for the compiler to turn it into.
+
+// A text as the inside of a JSON string; the check table's texts are short.
+const char* JsonText(const char* text, char (&escaped)[256]) {
+  size_t length = 0;
+  for (; *text != '\0' && length + 2 < sizeof escaped; ++text) {
+    if (*text == '"' || *text == '\\') escaped[length++] = '\\';
+    escaped[length++] = *text;
+  }
+  escaped[length] = '\0';
+  return escaped;
+}
+
+void PrintJsonEntry(bool first, const Check& check, const char* verdict) {
+  char name[256];
+  char holds[256];
+  printf("%s\n    {\"name\": \"%s\", \"holds\": \"%s\"%s%s%s}", first ? "{\"checks\": [" : ",",
+         JsonText(check.name, name), JsonText(check.holds, holds),
+         verdict != nullptr ? ", \"verdict\": \"" : "", verdict != nullptr ? verdict : "",
+         verdict != nullptr ? "\"" : "");
+}
+
+int List(bool json) {
+  bool first = true;
+  for (const Check& check : kChecks) {
+    if (json) {
+      PrintJsonEntry(first, check, nullptr);
+    } else {
+      printf("%s: %s\n", check.name, check.holds);
+    }
+    first = false;
+  }
+  if (json) printf("\n], \"count\": %d}\n", static_cast<int>(sizeof kChecks / sizeof kChecks[0]));
+  return 0;
+}
+
+Verdict Run(const Check& check) {
+  verdict = Verdict::kPass;
+  check.run();
+  Expect(!host::call_log.overflowed, "the host's call log held every call");
+  return verdict;
+}
+
+// Every name given must select a check.
+bool AllSelectSomething(int count, char** selectors) {
+  for (int i = 0; i < count; ++i) {
+    bool found = false;
+    for (const Check& check : kChecks) found = found || Selects(selectors[i], check);
+    if (!found) {
+      printf("orbiter: no check is named %s (orbiter.exe list names them)\n", selectors[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunChecks(int count, char** selectors, bool json) {
+  if (!AllSelectSomething(count, selectors)) return 2;
+  int tally[3] = {};
+  quiet = json;
+  for (const Check& check : kChecks) {
+    if (!Wanted(check, count, selectors)) continue;
+    const Verdict result = Run(check);
+    const char* name = kVerdictNames[static_cast<int>(result)];
+    if (json) {
+      PrintJsonEntry(tally[0] + tally[1] + tally[2] == 0, check, name);
+    } else {
+      printf("%s %s: %s\n", name, check.name, check.holds);
+    }
+    ++tally[static_cast<int>(result)];
+  }
+  const char* const summary = json ? "\n], \"passed\": %d, \"failed\": %d, \"skipped\": %d}\n"
+                                   : "%d passed, %d failed, %d skipped\n";
+  printf(summary, tally[0], tally[1], tally[2]);
+  if (tally[1] > 0) return 1;
+  return tally[0] == 0 ? 3 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int run = 0;
-  for (const Check& check : kChecks) {
-    if (!Wanted(check, argc, argv)) continue;
-    ++run;
-    check_failed = false;
-    check.run();
-    Expect(!host::call_log.overflowed, "the host's call log held every call");
-    printf("%s %s/%s: %s\n", check_failed ? "FAIL" : "ok  ", check.group, check.name, check.holds);
+  bool json = argc > 1 && SameText(argv[1], "--json");
+  const int first = json ? 2 : 1;
+  if (argc > first && SameText(argv[first], "list")) {
+    if (argc > first + 1) {
+      printf("usage: %s [--json] [list | CHECK...]\n", argv[0]);
+      return 2;
+    }
+    return List(json);
   }
-  if (run == 0) {
-    printf("orbiter: no checks in the groups given\n");
-    return 2;
-  }
-  printf("%d checks, %d failed expectations\n", run, failures);
-  return failures == 0 ? 0 : 1;
+  return RunChecks(argc - first, argv + first, json);
 }

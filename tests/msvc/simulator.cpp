@@ -17,6 +17,9 @@ double wave_drag = 0.0;
 AttachmentObject ports[kPortCapacity];
 int port_count = 0;
 HINSTANCE exit_function_module = nullptr;
+namespace {
+unsigned int meshes_added = 0;  // the ring's meshes, numbered from 0 as they come
+}  // namespace
 
 void CallLog::Clear() {
   count = 0;
@@ -40,6 +43,7 @@ void Reset() {
   call_log.Clear();
   memset(ports, 0, sizeof ports);
   port_count = 0;
+  meshes_added = 0;
   date2int_result = 0;
   exit_function_module = nullptr;
 }
@@ -189,7 +193,7 @@ void VESSEL::SetCW(double z_positive, double z_negative, double x, double y) con
 }
 void VESSEL::SetRotDrag(const VECTOR3& rot_drag) const { Record("SetRotDrag", this, rot_drag); }
 void VESSEL::SetTouchdownPoints(const TOUCHDOWNVTX* points, unsigned long count) const {
-  host::Call& call = Record("SetTouchdownPoints", this, count);
+  host::Call& call = Record("SetTouchdownPoints", this);
   for (unsigned long i = 0; i < count && i < 3; ++i) {
     host::Add(call, points[i].pos);
     host::Add(call, points[i].stiffness);
@@ -197,13 +201,14 @@ void VESSEL::SetTouchdownPoints(const TOUCHDOWNVTX* points, unsigned long count)
     host::Add(call, points[i].mu);
     host::Add(call, points[i].mu_lng);
   }
+  host::Add(call, static_cast<double>(count));
 }
 void VESSEL::SetCameraOffset(const VECTOR3& offset) const {
   Record("SetCameraOffset", this, offset);
 }
 unsigned int VESSEL::AddMesh(const char* name, const VECTOR3* offset) const {
   Record("AddMesh", this, name, static_cast<const void*>(offset));
-  return 4;  // an index that is not the first, so a dropped one shows
+  return host::meshes_added++;
 }
 void VESSEL::SetMeshVisibilityMode(unsigned int mesh, unsigned short mode) const {
   Record("SetMeshVisibilityMode", this, mesh, mode);

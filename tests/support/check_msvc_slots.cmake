@@ -5,10 +5,11 @@
 # This compiles the source that emits the ring's virtual table for such a
 # target, has clang dump the layout, and compares every slot with the
 # callback table: the name, the argument list, and whether the ring answers
-# the slot itself or keeps the simulator's default.
+# the slot itself or keeps the simulator's default. The table is the one the
+# C++ tests read (tests/expected/ring_expectations.h), one row a line.
 #
 # Usage: cmake -D CLANGXX=<clang++> -D TARGET=<triple> -D SOURCE_DIR=<src>
-#              -D SYSTEM_HEADERS=<stand-in headers> -D EXPECTED=<table file>
+#              -D SYSTEM_HEADERS=<stand-in headers> -D EXPECTED=<expectations header>
 #              -P check_msvc_slots.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -50,7 +51,19 @@ foreach(line IN LISTS dump_lines)
   list(APPEND slots "${CMAKE_MATCH_2}")
 endforeach()
 
-file(STRINGS ${EXPECTED} rows)
+# A row '{"void", "VESSEL2", "clbkDefineClass", "void *", kRing},' is the slot
+# 'void vantrel::clbkDefineClass(void *)': the ring's own class where it answers.
+set(row_pattern "^ *{\"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", (kRing|kDefault)},$")
+file(STRINGS ${EXPECTED} table_lines REGEX "${row_pattern}")
+set(rows "")
+foreach(line IN LISTS table_lines)
+  string(REGEX MATCH "${row_pattern}" row "${line}")
+  set(class ${CMAKE_MATCH_2})
+  if(CMAKE_MATCH_5 STREQUAL "kRing")
+    set(class vantrel)
+  endif()
+  list(APPEND rows "${CMAKE_MATCH_1} ${class}::${CMAKE_MATCH_3}(${CMAKE_MATCH_4})")
+endforeach()
 list(LENGTH rows row_count)
 list(LENGTH slots slot_count)
 set(faults 0)
@@ -67,8 +80,7 @@ foreach(slot RANGE ${last})
     list(GET slots ${slot} answer)
   endif()
   if(NOT answer STREQUAL row)
-    math(EXPR line_number "${slot} + 1")
-    message(NOTICE "${EXPECTED}:${line_number}: ${TARGET}: slot ${slot} holds "
+    message(NOTICE "${EXPECTED}: ${TARGET}: slot ${slot} holds "
                        "'${answer}', the callback table has '${row}'")
     math(EXPR faults "${faults} + 1")
   endif()

@@ -20,16 +20,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# 32-bit code computes in SSE2, as the simulator's own compiler has it do:
+# x87 arithmetic rounds to whatever precision the calling thread has set.
+if(VANTREL_MINGW_ARCH STREQUAL "i686")
+  set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+  set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+endif()
+
 # Every program and module carries its C++ run-time inside: no MinGW DLLs to
 # ship beside it or to find on wine's path.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
 set(CMAKE_MODULE_LINKER_FLAGS_INIT -static)
-
-# Tests run under wine in a prefix of the build tree's own.
-if(VANTREL_MINGW_ARCH STREQUAL "x86_64")
-  find_program(VANTREL_WINE64 NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine NO_DEFAULT_PATH)
-  find_program(VANTREL_WINE64 NAMES wine64 wine)
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      ${CMAKE_CURRENT_LIST_DIR}/wine-run ${VANTREL_WINE64} ${CMAKE_BINARY_DIR}/wine)
-endif()

@@ -14,16 +14,25 @@
 namespace {
 
 // A recorded call as text, "SetTextColor(0x66ff66)" or
-// "Text(10, 167, "J = Jettison Payload", 20)".
+// "Text(10, 167, "J = Jettison Payload", 20)"; a text whose next byte is no
+// terminator is marked "unterminated".
 std::string CallText(const sim::SketchpadCall& call) {
   char text[400];
   if (call.kind == sim::SketchpadCall::Kind::kSetTextColor) {
     std::snprintf(text, sizeof text, "SetTextColor(0x%06x)", call.colour);
   } else {
-    std::snprintf(text, sizeof text, "Text(%d, %d, \"%s\", %d)", call.x, call.y,
-                  std::string(call.Text()).c_str(), call.length);
+    std::snprintf(text, sizeof text, "Text(%d, %d, \"%s\", %d%s)", call.x, call.y,
+                  std::string(call.Text()).c_str(), call.length,
+                  call.terminated ? "" : ", unterminated");
   }
   return text;
+}
+
+// Fills the stack below the caller with '#', so that a text buffer of the
+// next call that is not terminated shows it rather than a lucky zero.
+[[gnu::noinline]] void DirtyTheStack() {
+  volatile char filler[16384];
+  for (volatile char& byte : filler) byte = '#';
 }
 
 class HudReadout : public LoadedModule {
@@ -37,6 +46,7 @@ class HudReadout : public LoadedModule {
   std::vector<std::string> Draw(int width = 1024, int height = 768, int mode = 1) {
     sketchpad.Clear();
     const HUDPAINTSPEC spec = {width, height, width / 2, height / 2};
+    DirtyTheStack();
     EXPECT_TRUE(Callbacks(*ring).clbkDrawHUD(mode, &spec, &sketchpad));
     std::vector<std::string> calls;
     for (const sim::SketchpadCall& call : sketchpad.calls()) calls.push_back(CallText(call));

@@ -28,7 +28,8 @@ unsigned int RecordingSketchpad::SetTextColor(unsigned int colour) {
   return previous;
 }
 
-// Reads exactly len characters, as a real surface would draw them.
+// Records exactly len characters, as a real surface would draw them, and
+// whether the byte after them ends the text.
 bool RecordingSketchpad::Text(int x, int y, const char* text, int len) {
   SketchpadCall& call = calls_.emplace_back();
   call.kind = SketchpadCall::Kind::kText;
@@ -38,6 +39,7 @@ bool RecordingSketchpad::Text(int x, int y, const char* text, int len) {
   call.length = len;
   const int recorded = std::clamp(len, 0, SketchpadCall::kTextCapacity);
   if (recorded > 0) std::memcpy(call.text.data(), text, static_cast<std::size_t>(recorded));
+  call.terminated = len >= 0 && text[len] == '\0';
   return true;
 }
 

@@ -21,6 +21,9 @@ struct SketchpadCall {
   int x = 0;                 // kText: position, length as passed, and the text
   int y = 0;
   int length = 0;
+  // kText: the byte after the len characters is a terminator, so that a
+  // surface reading the text as a C string would draw the same.
+  bool terminated = false;
   std::array<char, kTextCapacity> text{};
 
   // The recorded characters (at most kTextCapacity of them).

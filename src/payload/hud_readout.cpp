@@ -81,6 +81,8 @@ void DrawLine(oapi::Sketchpad* skp, const Placement& place, Detail detail) {
   skp->SetTextColor(kTextColour);
   char text[kTextBufferLength];
   const std::size_t length = Append(text, Append(text, 0, kLine.label), detail());
+  // Terminated as formatted text would be: a surface may read it as a C string.
+  text[length] = '\0';
   skp->Text(place.x, place.dy + Pixels(kLine.offset * place.scale), text, static_cast<int>(length));
 }
 

@@ -1,41 +1,65 @@
-# The add-on archive as users get it: cpack packs the build's install, the
-# archive holds exactly the add-on's files in the simulator's folder layout,
-# and the DLL in it has the expected export and import tables.
+# The add-on archives as users get them: cpack packs one archive for each
+# generation of the simulator, each holds exactly the add-on's files in the
+# simulator's folder layout, and the DLL in it is of its architecture, with
+# the expected export and import tables.
 #
 # Usage: cmake -D CPACK=<cpack> -D BUILD_DIR=<build> -D WORK_DIR=<scratch>
-#              -D READOBJ=<llvm-readobj> -D IMPORTS=<file> -P check_archive.cmake
+#              -D READOBJ=<llvm-readobj> -D ARCHIVES=<name>=<arch>[|...]
+#              -D IMPORTS_DIR=<dir of msvc_imports_<arch>.txt> -P check_archive.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
 set(expected_files Config/Vessels/vantrel.cfg Doc/vantrel.txt Modules/vantrel.dll)
+# The machine in each architecture's COFF header, as llvm-readobj names it.
+set(machine_x86_64 IMAGE_FILE_MACHINE_AMD64)
+set(machine_i686 IMAGE_FILE_MACHINE_I386)
 
 file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
 execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
-file(GLOB archives ${WORK_DIR}/*.zip)
-list(LENGTH archives archive_count)
-if(NOT status EQUAL 0 OR NOT archive_count EQUAL 1)
-  message(FATAL_ERROR "cpack made ${archive_count} archives (status ${status}):\n${output}")
-endif()
-
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${archives}
-  OUTPUT_VARIABLE listing RESULT_VARIABLE status)
-string(REPLACE "\n" ";" entries "${listing}")
-list(FILTER entries EXCLUDE REGEX "(^$|/$)")  # directories and the last line end
-list(SORT entries)
-message(STATUS "${archives}:")
-foreach(entry IN LISTS entries)
-  message(STATUS "  ${entry}")
-endforeach()
-if(NOT entries STREQUAL expected_files)
-  message(FATAL_ERROR "${archives}: holds '${entries}', not '${expected_files}'")
-endif()
-
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${archives}
-  WORKING_DIRECTORY ${WORK_DIR}/unpacked RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${archives}: cannot be unpacked (${status})")
+  message(FATAL_ERROR "cpack failed (status ${status}):\n${output}")
 endif()
-set(DLL ${WORK_DIR}/unpacked/Modules/vantrel.dll)
-include(${CMAKE_CURRENT_LIST_DIR}/check_dll.cmake)
+
+string(REPLACE "|" ";" archives "${ARCHIVES}")
+set(expected_archives "")
+foreach(archive IN LISTS archives)
+  string(REGEX REPLACE "=.*" "" name "${archive}")
+  list(APPEND expected_archives ${WORK_DIR}/${name})
+endforeach()
+file(GLOB made ${WORK_DIR}/*.zip)
+list(SORT made)
+list(SORT expected_archives)
+if(NOT made STREQUAL expected_archives)
+  message(FATAL_ERROR "cpack made '${made}', not '${expected_archives}':\n${output}")
+endif()
+
+foreach(archive IN LISTS archives)
+  string(REPLACE "=" ";" archive "${archive}")
+  list(GET archive 0 name)
+  list(GET archive 1 arch)
+  set(zip ${WORK_DIR}/${name})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listing)
+  string(REPLACE "\n" ";" entries "${listing}")
+  list(FILTER entries EXCLUDE REGEX "(^$|/$)")  # directories and the last line end
+  list(SORT entries)
+  message(STATUS "${zip}: ${entries}")
+  if(NOT entries STREQUAL expected_files)
+    message(FATAL_ERROR "${zip}: holds '${entries}', not '${expected_files}'")
+  endif()
+
+  set(unpacked ${WORK_DIR}/${arch})
+  file(MAKE_DIRECTORY ${unpacked})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip}
+    WORKING_DIRECTORY ${unpacked} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${zip}: cannot be unpacked (${status})")
+  endif()
+  set(DLL ${unpacked}/Modules/vantrel.dll)
+  execute_process(COMMAND ${READOBJ} --file-headers ${DLL} OUTPUT_VARIABLE headers)
+  if(NOT headers MATCHES "Machine: ${machine_${arch}}")
+    message(FATAL_ERROR "${zip}: Modules/vantrel.dll is not a ${machine_${arch}} image")
+  endif()
+  set(IMPORTS ${IMPORTS_DIR}/msvc_imports_${arch}.txt)
+  include(${CMAKE_CURRENT_LIST_DIR}/check_dll.cmake)
+endforeach()

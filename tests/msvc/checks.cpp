@@ -621,6 +621,102 @@ void SnprintfTerminatesAndGivesTheFullLength() {
          "size 0 writes nothing and gives the length");
 }
 
+// --- The caller's x87 precision -------------------------------------------------------------
+
+// The precision-control field of the x87 control word. The module's results
+// must not depend on it: a graphics client may lower it to 24 bits, and a
+// process under wine starts with 64. Code that computes in x87 rounds to it.
+const unsigned short kPrecisionField = 0x0300;
+const unsigned short kPrecision53 = 0x0200;
+const unsigned short kOtherPrecisions[] = {0x0000, 0x0300};  // 24 and 64 bits
+const int kDragAngles = 73;
+
+unsigned short ControlWord() {
+  unsigned short word = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(word));
+  return word;
+}
+
+void LoadControlWord(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
+
+// Makes the call with the precision set, and puts back the host's.
+template <typename Call>
+void AtPrecision(unsigned short setting, Call call) {
+  const unsigned short saved = ControlWord();
+  LoadControlWord(static_cast<unsigned short>((saved & ~kPrecisionField) | setting));
+  call();
+  LoadControlWord(saved);
+}
+
+// What a freshly loaded module computes, every call into it made at the
+// precision: the first HUD line's place on 2500 x 1821 (the ratio's edge),
+// the empty mass with 1234.5678 kg on, and both airfoils' drag over -pi..pi.
+struct Computed {
+  double hud[2];
+  double empty_mass;
+  double drag[2][kDragAngles];
+};
+
+void ComputeAt(unsigned short setting, Computed& computed) {
+  Ring ring(false);
+  if (!ring.ready()) return;
+  AtPrecision(setting, [&] { ring.callbacks().clbkDefineClass(nullptr); });
+  AirfoilCoeffFunc functions[2] = {};
+  int found = 0;
+  for (int i = 0; i < host::call_log.count && found < 2; ++i) {
+    if (SameText(host::call_log.calls[i].function, "CreateAirfoil3"))
+      functions[found++] = host::call_log.calls[i].coefficients;
+  }
+  host::RecordingSketchpad sketchpad;
+  const HUDPAINTSPEC spec = {2500, 1821, 1250, 910};
+  host::call_log.Clear();
+  AtPrecision(setting, [&] { ring.callbacks().clbkDrawHUD(0, &spec, &sketchpad); });
+  const host::Call* line = host::call_log.Find("Sketchpad::Text");
+  if (line != nullptr) memcpy(computed.hud, line->numbers, sizeof computed.hud);
+  VesselObject payload = {"Payload", 1234.5678};
+  host::ports[0].child = &payload;
+  AtPrecision(setting, [&] { ring.callbacks().clbkStepBegin(1.0, 0.1, 51000.0); });
+  if (LastCall() != nullptr) computed.empty_mass = LastCall()->numbers[0];
+  host::ports[0].child = nullptr;
+  for (int airfoil = 0; airfoil < found; ++airfoil) {
+    for (int i = 0; i < kDragAngles; ++i) {
+      const double aoa = -kPi + 2 * kPi * i / (kDragAngles - 1);
+      double cl = 0;
+      double cm = 0;
+      host::call_log.Clear();  // two drag terms asked per call: the log would fill
+      AtPrecision(setting, [&] {
+        functions[airfoil](ring.vessel, aoa, 0.9, 1e6, nullptr, &cl, &cm,
+                           &computed.drag[airfoil][i]);
+      });
+    }
+  }
+}
+
+// Byte for byte, so to the bit (the stand-in C library has no memcmp).
+bool SameBytes(const Computed& left, const Computed& right) {
+  const auto* a = reinterpret_cast<const unsigned char*>(&left);
+  const auto* b = reinterpret_cast<const unsigned char*>(&right);
+  for (size_t i = 0; i < sizeof left; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+void ResultsIgnoreTheCallersX87Precision() {
+  Computed expected = {};
+  ComputeAt(kPrecision53, expected);
+  Expect(expected.hud[0] == 10, "at 53 bits the 2500 x 1821 HUD is not shifted");
+  for (const unsigned short setting : kOtherPrecisions) {
+    Computed computed = {};
+    ComputeAt(setting, computed);
+    const bool same = SameBytes(computed, expected);
+    if (!same && !quiet)
+      printf("    precision field 0x%04x: first line at (%g, %g), empty mass %.17g\n", setting,
+             computed.hud[0], computed.hud[1], computed.empty_mass);
+    Expect(same, "the same HUD place, empty mass and drag, to the bit, at 24 and 64 bits");
+  }
+}
+
 // --- The checks ------------------------------------------------------------------------------
 
 // A check: its name, group first, and the one sentence that must hold. A new
@@ -668,6 +764,9 @@ const Check kChecks[] = {
      SavedLineFollowsTheSimulatorsLines},
     {"scenario/load", "the NPLS line selects the port; every other line goes to the simulator",
      LoadedLineSelectsThePort},
+    {"runtime/caller-precision",
+     "HUD, masses and drag are the same, to the bit, at the caller's 24 and 64 bits as at 53",
+     ResultsIgnoreTheCallersX87Precision},
     {"runtime/snprintf", "snprintf terminates a cut text and gives the full length",
      SnprintfTerminatesAndGivesTheFullLength},
 };

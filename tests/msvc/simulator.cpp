@@ -83,6 +83,15 @@ Call& Record(const char* function, const void* object, Arguments... arguments) {
   return call;
 }
 
+// Leaves the stack below the caller full of '#', as the simulator's own HUD
+// drawing leaves it dirty: the module's texts, built there next, show
+// whether they are terminated. Less than a page: a larger frame would need
+// the stack probe, which this run-time does not carry.
+[[gnu::noinline]] void FillTheStack() {
+  volatile char filler[4000];
+  for (volatile char& byte : filler) byte = '#';
+}
+
 }  // namespace
 
 unsigned int RecordingSketchpad::SetTextColor(unsigned int colour) {
@@ -91,16 +100,19 @@ unsigned int RecordingSketchpad::SetTextColor(unsigned int colour) {
 }
 
 bool RecordingSketchpad::Text(int x, int y, const char* text, int len) {
-  // The text as given, len characters, not necessarily terminated.
+  // The text as given, len characters; marked when the byte after them ends
+  // no C string, as a surface that reads one would draw garbage.
   char shown[64] = {};
   const int kept = len < 0 ? 0 : (len < 63 ? len : 63);
   memcpy(shown, text, static_cast<size_t>(kept));
+  if (len >= 0 && text[len] != '\0') snprintf(shown + kept, sizeof shown - kept, " [unterminated]");
   Record("Sketchpad::Text", this, x, y, len, static_cast<const char*>(shown));
   return true;
 }
 
 }  // namespace host
 
+using host::FillTheStack;
 using host::Record;
 
 // Test hooks for the module variants: their static initialiser and their
@@ -334,6 +346,7 @@ bool VESSEL3::clbkLoadPanel2D(int id, void* panel, unsigned long viewport_width,
 bool VESSEL3::clbkDrawHUD(int mode, const HUDPAINTSPEC* spec, oapi::Sketchpad* skp) {
   Record("VESSEL3::clbkDrawHUD", this, mode, static_cast<const void*>(spec),
          static_cast<const void*>(skp));
+  FillTheStack();
   return false;
 }
 void VESSEL3::clbkRenderHUD(int mode, const HUDPAINTSPEC* spec, void* texture) {

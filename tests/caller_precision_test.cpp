@@ -11,33 +11,17 @@
 #include "core/recording_sketchpad.h"
 #include "core/world.h"
 #include "support/module_fixture.h"
+#include "support/x87_precision.h"
 
 namespace {
 
 #if defined(__i386__) || defined(__x86_64__)
-
-// The precision-control field of the x87 control word, and its settings.
-const unsigned short kPrecisionField = 0x0300;
-struct Precision {
-  const char* name;
-  unsigned short setting;
-};
-const Precision kDoublePrecision = {"53 bits", 0x0200};
-const Precision kOtherPrecisions[] = {{"24 bits", 0x0000}, {"64 bits", 0x0300}};
 
 const int kHuds[][2] = {{2500, 1821}, {2500, 1820}, {1280, 720}};  // 1821: the ratio's edge
 const double kPayloadMasses[] = {1234.5678, 0.1, 77.7};
 const double kMach = 0.9;
 const int kAngleSteps = 720;
 const double kPi = 3.141592653589793;
-
-unsigned short ControlWord() {
-  unsigned short word = 0;
-  __asm__ volatile("fnstcw %0" : "=m"(word));
-  return word;
-}
-
-void LoadControlWord(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
 
 // Everything the module computes in floating point, as the host sees it.
 struct Results {
@@ -68,10 +52,10 @@ class CallerPrecision : public LoadedModule {
   // The results of a freshly loaded module, every call into it made at the
   // precision (the node tables are filled at it too); the test's own
   // arithmetic keeps the precision it had.
-  Results ComputeAt(const Precision& precision) {
+  Results ComputeAt(const x87::Precision& precision) {
     TearDown();
     SetUp();
-    setting = precision.setting;
+    precision_ = &precision;
     Results results;
     VesselObject* ring = nullptr;
     AtPrecision([&] { ring = &AddRing(); });
@@ -85,10 +69,7 @@ class CallerPrecision : public LoadedModule {
  private:
   template <typename Call>
   void AtPrecision(Call call) const {
-    const unsigned short saved = ControlWord();
-    LoadControlWord(static_cast<unsigned short>((saved & ~kPrecisionField) | setting));
-    call();
-    LoadControlWord(saved);
+    x87::AtPrecision(*precision_, call);
   }
 
   void DrawHuds(const VesselObject& ring, Results& results) const {
@@ -131,15 +112,15 @@ class CallerPrecision : public LoadedModule {
     }
   }
 
-  unsigned short setting = kDoublePrecision.setting;
+  const x87::Precision* precision_ = &x87::kDoublePrecision;
 };
 
 TEST_F(CallerPrecision, HudEmptyMassAndDragAreTheSameAt24And64BitsAsAt53) {
-  const Results expected = ComputeAt(kDoublePrecision);
+  const Results expected = ComputeAt(x87::kDoublePrecision);
   ASSERT_EQ(expected.hud_positions.size(), 18U);
   ASSERT_EQ(expected.hud_positions[0], 10) << "2500 x 1821 is not shifted";
   ASSERT_EQ(expected.drag.size(), 2U * (kAngleSteps + 1));
-  for (const Precision& precision : kOtherPrecisions) {
+  for (const x87::Precision& precision : x87::kOtherPrecisions) {
     SCOPED_TRACE(precision.name);
     const Results results = ComputeAt(precision);
     EXPECT_EQ(results.hud_positions, expected.hud_positions);

@@ -22,6 +22,7 @@
 #include "host/keys.h"
 #include "host/module.h"
 #include "simulator.h"
+#include "support/x87_precision.h"
 #include "vessel/vantrel.h"
 
 namespace {
@@ -623,30 +624,7 @@ void SnprintfTerminatesAndGivesTheFullLength() {
 
 // --- The caller's x87 precision -------------------------------------------------------------
 
-// The precision-control field of the x87 control word. The module's results
-// must not depend on it: a graphics client may lower it to 24 bits, and a
-// process under wine starts with 64. Code that computes in x87 rounds to it.
-const unsigned short kPrecisionField = 0x0300;
-const unsigned short kPrecision53 = 0x0200;
-const unsigned short kOtherPrecisions[] = {0x0000, 0x0300};  // 24 and 64 bits
 const int kDragAngles = 73;
-
-unsigned short ControlWord() {
-  unsigned short word = 0;
-  __asm__ volatile("fnstcw %0" : "=m"(word));
-  return word;
-}
-
-void LoadControlWord(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
-
-// Makes the call with the precision set, and puts back the host's.
-template <typename Call>
-void AtPrecision(unsigned short setting, Call call) {
-  const unsigned short saved = ControlWord();
-  LoadControlWord(static_cast<unsigned short>((saved & ~kPrecisionField) | setting));
-  call();
-  LoadControlWord(saved);
-}
 
 // What a freshly loaded module computes, every call into it made at the
 // precision: the first HUD line's place on 2500 x 1821 (the ratio's edge),
@@ -657,10 +635,10 @@ struct Computed {
   double drag[2][kDragAngles];
 };
 
-void ComputeAt(unsigned short setting, Computed& computed) {
+void ComputeAt(const x87::Precision& precision, Computed& computed) {
   Ring ring(false);
   if (!ring.ready()) return;
-  AtPrecision(setting, [&] { ring.callbacks().clbkDefineClass(nullptr); });
+  x87::AtPrecision(precision, [&] { ring.callbacks().clbkDefineClass(nullptr); });
   AirfoilCoeffFunc functions[2] = {};
   int found = 0;
   for (int i = 0; i < host::call_log.count && found < 2; ++i) {
@@ -670,12 +648,12 @@ void ComputeAt(unsigned short setting, Computed& computed) {
   host::RecordingSketchpad sketchpad;
   const HUDPAINTSPEC spec = {2500, 1821, 1250, 910};
   host::call_log.Clear();
-  AtPrecision(setting, [&] { ring.callbacks().clbkDrawHUD(0, &spec, &sketchpad); });
+  x87::AtPrecision(precision, [&] { ring.callbacks().clbkDrawHUD(0, &spec, &sketchpad); });
   const host::Call* line = host::call_log.Find("Sketchpad::Text");
   if (line != nullptr) memcpy(computed.hud, line->numbers, sizeof computed.hud);
   VesselObject payload = {"Payload", 1234.5678};
   host::ports[0].child = &payload;
-  AtPrecision(setting, [&] { ring.callbacks().clbkStepBegin(1.0, 0.1, 51000.0); });
+  x87::AtPrecision(precision, [&] { ring.callbacks().clbkStepBegin(1.0, 0.1, 51000.0); });
   if (LastCall() != nullptr) computed.empty_mass = LastCall()->numbers[0];
   host::ports[0].child = nullptr;
   for (int airfoil = 0; airfoil < found; ++airfoil) {
@@ -684,7 +662,7 @@ void ComputeAt(unsigned short setting, Computed& computed) {
       double cl = 0;
       double cm = 0;
       host::call_log.Clear();  // two drag terms asked per call: the log would fill
-      AtPrecision(setting, [&] {
+      x87::AtPrecision(precision, [&] {
         functions[airfoil](ring.vessel, aoa, 0.9, 1e6, nullptr, &cl, &cm,
                            &computed.drag[airfoil][i]);
       });
@@ -704,14 +682,14 @@ bool SameBytes(const Computed& left, const Computed& right) {
 
 void ResultsIgnoreTheCallersX87Precision() {
   Computed expected = {};
-  ComputeAt(kPrecision53, expected);
+  ComputeAt(x87::kDoublePrecision, expected);
   Expect(expected.hud[0] == 10, "at 53 bits the 2500 x 1821 HUD is not shifted");
-  for (const unsigned short setting : kOtherPrecisions) {
+  for (const x87::Precision& precision : x87::kOtherPrecisions) {
     Computed computed = {};
-    ComputeAt(setting, computed);
+    ComputeAt(precision, computed);
     const bool same = SameBytes(computed, expected);
     if (!same && !quiet)
-      printf("    precision field 0x%04x: first line at (%g, %g), empty mass %.17g\n", setting,
+      printf("    %s: first line at (%g, %g), empty mass %.17g\n", precision.name,
              computed.hud[0], computed.hud[1], computed.empty_mass);
     Expect(same, "the same HUD place, empty mass and drag, to the bit, at 24 and 64 bits");
   }

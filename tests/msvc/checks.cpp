@@ -689,8 +689,8 @@ void ResultsIgnoreTheCallersX87Precision() {
     ComputeAt(precision, computed);
     const bool same = SameBytes(computed, expected);
     if (!same && !quiet)
-      printf("    %s: first line at (%g, %g), empty mass %.17g\n", precision.name,
-             computed.hud[0], computed.hud[1], computed.empty_mass);
+      printf("    %s: first line at (%g, %g), empty mass %.17g\n", precision.name, computed.hud[0],
+             computed.hud[1], computed.empty_mass);
     Expect(same, "the same HUD place, empty mass and drag, to the bit, at 24 and 64 bits");
   }
 }

@@ -11,6 +11,9 @@
 #include "host/api.h"
 #include "support/host_counters.h"
 #include "support/module_fixture.h"
+#if defined(__i386__)
+#include "support/x87_precision.h"
+#endif
 
 namespace {
 
@@ -54,6 +57,20 @@ std::vector<double> AnglesUpToPi() {
 // functions ask for them.
 double WithHostDrag(double drag, double cl, double mach) {
   return drag + oapiGetInducedDrag(cl, 1.5, 0.7) + oapiGetWaveDrag(mach, 0.75, 1.0, 1.1, 0.04);
+}
+
+// The run-time's sine that the vertical drag is made of: under 53 bits
+// rounding to nearest, whatever the thread had set. On 32-bit x86 the
+// run-time computes it in x87 (a thread under wine starts at 64 bits, which
+// reduces an angle far out by another 2 pi).
+double RuntimeSine(double angle) {
+#if defined(__i386__)
+  double sine = 0.0;
+  x87::AtControlWord(x87::kDoubleToNearest, [&] { sine = std::sin(angle); });
+  return sine;
+#else
+  return std::sin(angle);
+#endif
 }
 
 class Airfoils : public LoadedModule {
@@ -161,7 +178,7 @@ TEST_F(Airfoils, HugeAndNonNumberAnglesStayInsideTheTables) {
   };
   const double mach = 1.05;
   for (const auto& example : cases) {
-    const double sine = std::sin(example.aoa);
+    const double sine = RuntimeSine(example.aoa);
     const Coefficients vertical = Evaluate(kVertical, example.aoa, mach);
     expect_same(vertical.cl, example.vertical_lift, example.aoa, "vertical lift");
     expect_same(vertical.cm, example.vertical_lift, example.aoa, "vertical moment");
@@ -192,7 +209,7 @@ TEST_F(Airfoils, VerticalDragAddsSineSquaredAndTheHostTermsAsTheyCome) {
   angles.insert(angles.end(), std::begin(kBeyondPi), std::end(kBeyondPi));
   for (const double mach : kMachNumbers) {
     for (const double aoa : angles) {
-      const double sine = std::sin(aoa);
+      const double sine = RuntimeSine(aoa);
       EXPECT_EQ(Evaluate(kVertical, aoa, mach).cd,
                 WithHostDrag(0.03 + 0.4 * (sine * sine), 0.0, mach))
           << "M " << mach << ", aoa " << aoa;

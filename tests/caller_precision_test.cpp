@@ -1,11 +1,16 @@
-// The module computes the same, to the bit, whatever x87 precision the thread
-// that calls it has set: a graphics client may lower it to 24 bits, and a
-// process under wine starts with 64. On 32-bit x86 that holds only for code
-// that computes in SSE2; x87 arithmetic rounds to the caller's precision.
+// The module computes the same, to the bit, whatever x87 control word the
+// thread that calls it has left: each result is the one computed under 53-bit
+// precision rounding to nearest, and the caller gets its own word back. On
+// 32-bit x86 that holds only for code that computes in SSE2, and for the C
+// run-time's x87 functions only under the module's own control word.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/recording_sketchpad.h"
@@ -13,52 +18,77 @@
 #include "support/module_fixture.h"
 #include "support/x87_precision.h"
 
+#if defined(__i386__) || defined(__x86_64__)
+
+namespace x87 {
+
+// A state shows as its name where a test prints its parameter.
+void PrintTo(const CallerState& state, std::ostream* out) { *out << state.name; }
+
+}  // namespace x87
+
+#endif
+
 namespace {
 
 #if defined(__i386__) || defined(__x86_64__)
 
-const int kHuds[][2] = {{2500, 1821}, {2500, 1820}, {1280, 720}};  // 1821: the ratio's edge
-const double kPayloadMasses[] = {1234.5678, 0.1, 77.7};
-const double kMach = 0.9;
-const int kAngleSteps = 720;
-const double kPi = 3.141592653589793;
-
-// Everything the module computes in floating point, as the host sees it.
+// Everything the module computes in floating point, as the host sees it: each
+// value with what it was computed from.
 struct Results {
-  std::vector<int> hud_positions;  // x and y of each line, HUD after HUD
-  std::vector<double> empty_masses;
-  std::vector<double> drag;  // the vertical airfoil's, then the horizontal one's
+  std::vector<std::string> cases;
+  std::vector<double> values;
+  int calls_that_changed_the_word = 0;
+
+  void Add(std::string what, double value) {
+    cases.push_back(std::move(what));
+    values.push_back(value);
+  }
 };
 
-// How many values differ, and the first of them with both at full precision;
-// empty when none does.
-std::string Differences(const std::vector<double>& got, const std::vector<double>& expected) {
-  if (got.size() != expected.size()) return "a different number of values";
-  std::string first;
-  int count = 0;
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    if (got[i] == expected[i]) continue;
-    if (count++ == 0) {
-      char text[120];
-      std::snprintf(text, sizeof text, "value %zu: %.17g, not %.17g", i, got[i], expected[i]);
-      first = text;
-    }
-  }
-  return count == 0 ? "" : std::to_string(count) + " differ; " + first;
+std::string Text(const char* format, double first, double second = 0) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, first, second);
+  return text;
 }
 
-class CallerPrecision : public LoadedModule {
+// Two values the same to the bit: a NaN equals itself, 0 and -0 differ.
+bool SameBits(double left, double right) { return std::memcmp(&left, &right, sizeof left) == 0; }
+
+// How many values moved, and the first of them at full precision; empty when
+// none did.
+std::string FirstMoved(const Results& got, const Results& expected) {
+  if (got.values.size() != expected.values.size()) {
+    return std::to_string(got.values.size()) + " values, not " +
+           std::to_string(expected.values.size());
+  }
+  std::string first;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < got.values.size(); ++i) {
+    if (SameBits(got.values[i], expected.values[i])) continue;
+    if (count++ == 0) {
+      first = expected.cases[i] + Text(": expected %.17g, got %.17g", expected.values[i],
+                                       got.values[i]);
+    }
+  }
+  if (count == 0) return "";
+  return std::to_string(count) + " of " + std::to_string(got.values.size()) +
+         " values moved; the first, " + first;
+}
+
+class CallerPrecision : public LoadedModule,
+                        public ::testing::WithParamInterface<x87::CallerState> {
  protected:
-  // The results of a freshly loaded module, every call into it made at the
-  // precision (the node tables are filled at it too); the test's own
-  // arithmetic keeps the precision it had.
-  Results ComputeAt(const x87::Precision& precision) {
+  // The results of a freshly loaded module, every call into it made under
+  // the state's control word (the node tables are filled under it too); the
+  // test's own arithmetic keeps the word it had.
+  Results ComputeUnder(const x87::CallerState& state) {
     TearDown();
     SetUp();
-    precision_ = &precision;
+    state_ = &state;
     Results results;
     VesselObject* ring = nullptr;
-    AtPrecision([&] { ring = &AddRing(); });
+    Call([&] { ring = &AddRing(); }, results);
     if (ring == nullptr) return results;
     DrawHuds(*ring, results);
     WeighPayloads(*ring, results);
@@ -67,21 +97,24 @@ class CallerPrecision : public LoadedModule {
   }
 
  private:
-  template <typename Call>
-  void AtPrecision(Call call) const {
-    x87::AtPrecision(*precision_, call);
+  template <typename Module>
+  void Call(Module call, Results& results) const {
+    if (!x87::AtControlWord(*state_, call)) ++results.calls_that_changed_the_word;
   }
 
   void DrawHuds(const VesselObject& ring, Results& results) const {
     sim::RecordingSketchpad sketchpad;
-    for (const auto& size : kHuds) {
+    for (const auto& size : x87::kHudSizes) {
       const HUDPAINTSPEC spec = {size[0], size[1], size[0] / 2, size[1] / 2};
       sketchpad.Clear();
-      AtPrecision([&] { Callbacks(ring).clbkDrawHUD(0, &spec, &sketchpad); });
+      Call([&] { Callbacks(ring).clbkDrawHUD(0, &spec, &sketchpad); }, results);
+      int line = 0;
       for (const sim::SketchpadCall& call : sketchpad.calls()) {
         if (call.kind != sim::SketchpadCall::Kind::kText) continue;
-        results.hud_positions.push_back(call.x);
-        results.hud_positions.push_back(call.y);
+        const std::string hud = "HUD " + std::to_string(size[0]) + " x " +
+                                std::to_string(size[1]) + ", line " + std::to_string(++line);
+        results.Add(hud + ", x", call.x);
+        results.Add(hud + ", y", call.y);
       }
     }
   }
@@ -90,49 +123,58 @@ class CallerPrecision : public LoadedModule {
   void WeighPayloads(VesselObject& ring, Results& results) const {
     const char* const ports[] = {"PL1", "PL2", "PL3"};
     const char* const names[] = {"A", "B", "C"};
-    for (int payload = 0; payload < 3; ++payload) {
-      sim::world().AttachPayload(ring, ports[payload], names[payload], kPayloadMasses[payload]);
-      AtPrecision([&] { Callbacks(ring).clbkStepBegin(1.0, 0.1, 51000.0); });
-      results.empty_masses.push_back(ring.empty_mass);
+    int payload = 0;
+    for (const double mass : x87::kPayloadMasses) {
+      sim::world().AttachPayload(ring, ports[payload], names[payload], mass);
+      Call([&] { Callbacks(ring).clbkStepBegin(1.0, 0.1, 51000.0); }, results);
+      results.Add(Text("empty mass with a payload of %.17g kg", mass) + " on " + ports[payload++],
+                  ring.empty_mass);
     }
   }
 
   void SweepDrag(const VesselObject& ring, Results& results) const {
+    const char* const airfoils[] = {"vertical", "horizontal"};
+    int airfoil_index = 0;
     for (const auto& airfoil : ring.airfoils) {
-      for (int step = 0; step <= kAngleSteps; ++step) {
-        const double aoa = -kPi + 2 * kPi * step / kAngleSteps;
-        double cl = 0.0;
-        double cm = 0.0;
-        double cd = 0.0;
-        AtPrecision([&] {
-          airfoil->coefficients(ring.interface, aoa, kMach, 1e6, airfoil->context, &cl, &cm, &cd);
-        });
-        results.drag.push_back(cd);
+      const std::string name = std::string(airfoils[airfoil_index++]) + " airfoil's drag";
+      for (const double mach : x87::kMachs) {
+        for (int index = 0; index < x87::kSweepCount; ++index) {
+          const double aoa = x87::SweepAngle(index);
+          double cl = 0.0;
+          double cm = 0.0;
+          double cd = 0.0;
+          Call([&] {
+            airfoil->coefficients(ring.interface, aoa, mach, 1e6, airfoil->context, &cl, &cm, &cd);
+          }, results);
+          results.Add(name + Text(" at %.17g rad, Mach %g", aoa, mach), cd);
+        }
       }
     }
   }
 
-  const x87::Precision* precision_ = &x87::kDoublePrecision;
+  const x87::CallerState* state_ = &x87::kDoubleToNearest;
 };
 
-TEST_F(CallerPrecision, HudEmptyMassAndDragAreTheSameAt24And64BitsAsAt53) {
-  const Results expected = ComputeAt(x87::kDoublePrecision);
-  ASSERT_EQ(expected.hud_positions.size(), 18U);
-  ASSERT_EQ(expected.hud_positions[0], 10) << "2500 x 1821 is not shifted";
-  ASSERT_EQ(expected.drag.size(), 2U * (kAngleSteps + 1));
-  for (const x87::Precision& precision : x87::kOtherPrecisions) {
-    SCOPED_TRACE(precision.name);
-    const Results results = ComputeAt(precision);
-    EXPECT_EQ(results.hud_positions, expected.hud_positions);
-    EXPECT_EQ(Differences(results.empty_masses, expected.empty_masses), "");
-    EXPECT_EQ(Differences(results.drag, expected.drag), "");
-  }
+TEST_P(CallerPrecision, HudMassesAndDragAreThoseOfDoublePrecisionToNearest) {
+  const Results expected = ComputeUnder(x87::kDoubleToNearest);
+  ASSERT_EQ(expected.values.size(), 2 * 3 * std::size(x87::kHudSizes) +
+                                        std::size(x87::kPayloadMasses) +
+                                        2 * std::size(x87::kMachs) * x87::kSweepCount);
+  ASSERT_EQ(expected.values[0], 10) << "2500 x 1821 is not shifted";
+  const Results results = ComputeUnder(GetParam());
+  EXPECT_EQ(FirstMoved(results, expected), "");
+  EXPECT_EQ(results.calls_that_changed_the_word, 0) << "calls gave back another control word";
 }
+
+INSTANTIATE_TEST_SUITE_P(Caller, CallerPrecision, ::testing::ValuesIn(x87::kCallerStates),
+                         [](const ::testing::TestParamInfo<x87::CallerState>& state) {
+                           return std::string(state.param.id);
+                         });
 
 #else
 
-TEST(CallerPrecision, HudEmptyMassAndDragAreTheSameAt24And64BitsAsAt53) {
-  GTEST_SKIP() << "no x87 precision control on this processor";
+TEST(CallerPrecision, HudMassesAndDragAreThoseOfDoublePrecisionToNearest) {
+  GTEST_SKIP() << "no x87 control word on this processor";
 }
 
 #endif

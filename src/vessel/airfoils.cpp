@@ -2,10 +2,10 @@
 // computes the forces on the ring's two airfoils.
 #include "vessel/airfoils.h"
 
-#include <cmath>
 #include <iterator>
 
 #include "host/api.h"
+#include "vessel/sine.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ LiftCurve horizontal_lift = MakeLiftCurve(kHorizontalDegrees, kHorizontalLift, h
 void VLiftCoeff(VESSEL* /*vessel*/, double aoa, double mach, double /*reynolds*/, void* /*context*/,
                 double* cl, double* cm, double* cd) {
   const double lift = airfoil::LiftAt(airfoil::vertical_lift, aoa);
-  const double sine = std::sin(aoa);
+  const double sine = airfoil::Sine(aoa);
   *cl = lift;
   *cm = lift;
   *cd = WithHostDrag(kProfileDrag + kVerticalAngleDrag * (sine * sine), lift, mach);

@@ -2,9 +2,10 @@
 # arithmetic, compare or conversion, which would round to the precision the
 # calling thread has set. Of the x87 instructions only loads and stores of
 # floats and doubles are left, and fxch: the 32-bit calling conventions return
-# a double in st(0).
+# a double in st(0); and the control word's save and loads, which set the
+# word the C run-time's sine computes under.
 #   cmake -D OBJDUMP=<objdump> -D FILES=<file>[|<file>...] -P check_no_x87.cmake
-set(allowed "^f(ld|st|stp)[ls]?$|^fxch$")
+set(allowed "^f(ld|st|stp)[ls]?$|^fxch$|^fnstcw$|^fldcw$")
 
 string(REPLACE "|" ";" files "${FILES}")
 set(found "")

@@ -11,7 +11,7 @@
 #include "host/api.h"
 #include "support/host_counters.h"
 #include "support/module_fixture.h"
-#if defined(__i386__)
+#if defined(__i386__) || defined(__x86_64__)
 #include "support/x87_precision.h"
 #endif
 
@@ -60,11 +60,11 @@ double WithHostDrag(double drag, double cl, double mach) {
 }
 
 // The run-time's sine that the vertical drag is made of: under 53 bits
-// rounding to nearest, whatever the thread had set. On 32-bit x86 the
-// run-time computes it in x87 (a thread under wine starts at 64 bits, which
-// reduces an angle far out by another 2 pi).
+// rounding to nearest, whatever the thread had set. The 32-bit run-times and
+// mingw-w64's compute it in x87 (a 32-bit thread under wine starts at 64
+// bits, which reduces an angle far out by another 2 pi).
 double RuntimeSine(double angle) {
-#if defined(__i386__)
+#if defined(__i386__) || defined(__x86_64__)
   double sine = 0.0;
   x87::AtControlWord(x87::kDoubleToNearest, [&] { sine = std::sin(angle); });
   return sine;

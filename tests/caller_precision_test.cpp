@@ -5,6 +5,7 @@
 // run-time's x87 functions only under the module's own control word.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -52,8 +53,12 @@ std::string Text(const char* format, double first, double second = 0) {
   return text;
 }
 
-// Two values the same to the bit: a NaN equals itself, 0 and -0 differ.
-bool SameBits(double left, double right) { return std::memcmp(&left, &right, sizeof left) == 0; }
+// A value's bits, to compare to the bit: a NaN equals itself, 0 and -0 differ.
+std::uint64_t Bits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 // How many values moved, and the first of them at full precision; empty when
 // none did.
@@ -65,10 +70,10 @@ std::string FirstMoved(const Results& got, const Results& expected) {
   std::string first;
   std::size_t count = 0;
   for (std::size_t i = 0; i < got.values.size(); ++i) {
-    if (SameBits(got.values[i], expected.values[i])) continue;
+    if (Bits(got.values[i]) == Bits(expected.values[i])) continue;
     if (count++ == 0) {
-      first = expected.cases[i] + Text(": expected %.17g, got %.17g", expected.values[i],
-                                       got.values[i]);
+      first = expected.cases[i] +
+              Text(": expected %.17g, got %.17g", expected.values[i], got.values[i]);
     }
   }
   if (count == 0) return "";
@@ -88,7 +93,7 @@ class CallerPrecision : public LoadedModule,
     state_ = &state;
     Results results;
     VesselObject* ring = nullptr;
-    Call([&] { ring = &AddRing(); }, results);
+    Call(results, [&] { ring = &AddRing(); });
     if (ring == nullptr) return results;
     DrawHuds(*ring, results);
     WeighPayloads(*ring, results);
@@ -98,7 +103,7 @@ class CallerPrecision : public LoadedModule,
 
  private:
   template <typename Module>
-  void Call(Module call, Results& results) const {
+  void Call(Results& results, Module call) const {
     if (!x87::AtControlWord(*state_, call)) ++results.calls_that_changed_the_word;
   }
 
@@ -107,12 +112,12 @@ class CallerPrecision : public LoadedModule,
     for (const auto& size : x87::kHudSizes) {
       const HUDPAINTSPEC spec = {size[0], size[1], size[0] / 2, size[1] / 2};
       sketchpad.Clear();
-      Call([&] { Callbacks(ring).clbkDrawHUD(0, &spec, &sketchpad); }, results);
+      Call(results, [&] { Callbacks(ring).clbkDrawHUD(0, &spec, &sketchpad); });
       int line = 0;
       for (const sim::SketchpadCall& call : sketchpad.calls()) {
         if (call.kind != sim::SketchpadCall::Kind::kText) continue;
-        const std::string hud = "HUD " + std::to_string(size[0]) + " x " +
-                                std::to_string(size[1]) + ", line " + std::to_string(++line);
+        const std::string hud = "HUD " + std::to_string(size[0]) + " x " + std::to_string(size[1]) +
+                                ", line " + std::to_string(++line);
         results.Add(hud + ", x", call.x);
         results.Add(hud + ", y", call.y);
       }
@@ -126,7 +131,7 @@ class CallerPrecision : public LoadedModule,
     int payload = 0;
     for (const double mass : x87::kPayloadMasses) {
       sim::world().AttachPayload(ring, ports[payload], names[payload], mass);
-      Call([&] { Callbacks(ring).clbkStepBegin(1.0, 0.1, 51000.0); }, results);
+      Call(results, [&] { Callbacks(ring).clbkStepBegin(1.0, 0.1, 51000.0); });
       results.Add(Text("empty mass with a payload of %.17g kg", mass) + " on " + ports[payload++],
                   ring.empty_mass);
     }
@@ -143,9 +148,9 @@ class CallerPrecision : public LoadedModule,
           double cl = 0.0;
           double cm = 0.0;
           double cd = 0.0;
-          Call([&] {
+          Call(results, [&] {
             airfoil->coefficients(ring.interface, aoa, mach, 1e6, airfoil->context, &cl, &cm, &cd);
-          }, results);
+          });
           results.Add(name + Text(" at %.17g rad, Mach %g", aoa, mach), cd);
         }
       }
@@ -157,9 +162,9 @@ class CallerPrecision : public LoadedModule,
 
 TEST_P(CallerPrecision, HudMassesAndDragAreThoseOfDoublePrecisionToNearest) {
   const Results expected = ComputeUnder(x87::kDoubleToNearest);
-  ASSERT_EQ(expected.values.size(), 2 * 3 * std::size(x87::kHudSizes) +
-                                        std::size(x87::kPayloadMasses) +
-                                        2 * std::size(x87::kMachs) * x87::kSweepCount);
+  const std::size_t sweep = std::size(x87::kMachs) * x87::kSweepCount;
+  ASSERT_EQ(expected.values.size(),
+            std::size(x87::kHudSizes) * 3 * 2 + std::size(x87::kPayloadMasses) + 2 * sweep);
   ASSERT_EQ(expected.values[0], 10) << "2500 x 1821 is not shifted";
   const Results results = ComputeUnder(GetParam());
   EXPECT_EQ(FirstMoved(results, expected), "");

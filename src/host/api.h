@@ -20,9 +20,9 @@ OAPIFUNC void oapiGetObjectName(VesselHandle vessel, char* name, int size);
 // simulator's that the module may change up to its terminator, valid until
 // the next call or until clbkLoadState returns.
 OAPIFUNC bool oapiReadScenario_nextline(void* scenario, char*& line);
-// From clbkSaveState only, with its scenario handle: adds the line "key
-// value" to the vessel's block, after the lines written before. Neither text
-// is changed.
+// From clbkSaveState only, with its scenario handle: adds the item key with
+// its value to the vessel's block, after those written before; how it is laid
+// out in the file is the simulator's business. Neither text is changed.
 OAPIFUNC void oapiWriteScenario_string(void* scenario, char* key, char* value);
 
 // For airfoil coefficient functions: the drag coefficient (no unit) that lift

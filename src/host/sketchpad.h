@@ -9,9 +9,10 @@ class Sketchpad {
  public:
   // Sets the colour of the text drawn next, 0xBBGGRR; gives the one before.
   virtual unsigned int SetTextColor(unsigned int colour) = 0;
-  // Draws len characters of text, which need no terminator and are read
-  // during the call only, with their reference point at pixel (x, y);
-  // true when drawn.
+  // Draws the first len characters of text, read during the call only, with
+  // their reference point at pixel (x, y); true when drawn. The module
+  // terminates every text right after its len characters all the same: a
+  // drawing surface of a graphics client may read it as a C string.
   virtual bool Text(int x, int y, const char* text, int len) = 0;
 
  protected:

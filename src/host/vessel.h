@@ -85,8 +85,10 @@ class OAPIFUNC VESSEL2 : public VESSEL {
   // As VESSEL's.
   VESSEL2(VesselHandle vessel, int flight_model);
 
-  // Class setup: once, right after ovcInit, before any other callback. The
-  // vessel defines itself here. config is the simulator's; not to be read.
+  // Class setup: right after ovcInit, before any other callback; the vessel
+  // defines itself here. The simulator calls it once, but a second call on
+  // the same instance defines everything anew (the new handles and a fresh
+  // selection replace the old). config is the simulator's; not to be read.
   virtual void clbkDefineClass(void* config);
   // When the simulator saves a scenario: writes the vessel's block with
   // oapiWriteScenario_string. The default writes the simulator's own lines;
@@ -105,13 +107,13 @@ class OAPIFUNC VESSEL2 : public VESSEL {
   // When the input focus moves to or from the vessel: got_focus, then the
   // interfaces of the vessels that gain and lose it.
   virtual void clbkFocusChanged(bool got_focus, void* new_focus, void* old_focus);
-  // Every time step, before the simulator moves the vessels: simulation time
-  // (s), the step's length (s) and the modified Julian date (days).
+  // Every time step, before the simulator moves the vessels: simulation time,
+  // the step's length and the modified Julian date, in the simulator's units.
   virtual void clbkStepBegin(double sim_time, double sim_step, double mjd);
   // Every time step, after the simulator moved the vessels; as clbkStepBegin.
   virtual void clbkStepEnd(double sim_time, double sim_step, double mjd);
   // When a recorded flight plays back an event of the vessel's: simulation
-  // and event time (s), its type and text. True when the vessel handled it.
+  // and event time, its type and text. True when the vessel handled it.
   virtual bool clbkPlaybackEvent(double sim_time, double event_time, const char* event_type,
                                  const char* event);
   // When the renderer makes the vessel's visual: its handle and how many
@@ -135,7 +137,7 @@ class OAPIFUNC VESSEL2 : public VESSEL {
   // When a docking port docks or undocks: the port's index and the mate's
   // handle, null on undocking.
   virtual void clbkDockEvent(int dock, void* mate);
-  // Each frame, to move the vessel's animations to simulation time (s).
+  // Each frame, to move the vessel's animations to the simulation time.
   virtual void clbkAnimate(double sim_time);
   // Each frame while the vessel has the focus, with the whole keyboard state
   // (host/keys.h); non-zero when the vessel took the keys, so the simulator
@@ -195,7 +197,7 @@ class OAPIFUNC VESSEL3 : public VESSEL2 {
   // Each HUD frame, to render the HUD into a texture: mode, area, texture.
   virtual void clbkRenderHUD(int mode, const HUDPAINTSPEC* spec, void* texture);
   // When the simulator computes radiation pressure: the momentum flux in,
-  // the force (N) and its point of action (metres) out.
+  // the force and its point of action out, in the simulator's units.
   virtual void clbkGetRadiationForce(const VECTOR3& mflux, VECTOR3& force, VECTOR3& point);
 
   // VESSEL3 adds overloads; keep VESSEL2's callbacks of the same names visible.

@@ -6,10 +6,11 @@
 
 namespace airfoil {
 
-#if defined(__i386__)
+#if defined(__i386__) || (defined(__x86_64__) && defined(__MINGW32__))
 
-// 32-bit run-times compute sin in x87 (mingw-w64's is the fsin instruction;
-// msvcrt's rounds to the thread's precision), so the control word of whoever
+// These run-times compute sin in x87: every 32-bit one (msvcrt's rounds to
+// the thread's precision), and mingw-w64's on x86_64 too (the fsin
+// instruction, which follows the rounding). So the control word of whoever
 // called the module, its precision and its rounding, would reach the drag.
 // The call runs under 0x027f, 53 bits to nearest with every exception masked,
 // and the caller's word goes back right after it. The angle passes through
@@ -27,7 +28,8 @@ inline double Sine(double angle) {
 
 #else
 
-// Elsewhere the run-time's sin computes in SSE2, which no x87 word reaches.
+// Elsewhere (glibc, Microsoft's 64-bit run-time) sin computes in SSE2, which
+// no x87 word reaches.
 inline double Sine(double angle) { return std::sin(angle); }
 
 #endif

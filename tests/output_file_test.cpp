@@ -10,6 +10,7 @@
 #include <string>
 
 #include "run/input_error.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,16 +25,10 @@ std::string ReadFile(const fs::path& path) {
 
 class OutputFiles : public ::testing::Test {
  protected:
-  // A folder of each test's own: ctest runs them side by side.
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("vantrel-output-file-test-" + std::string(test->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { ASSERT_FALSE(dir.empty()) << "no scratch folder"; }
 
-  fs::path dir;
+  ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
 };
 
 }  // namespace
@@ -70,6 +65,22 @@ TEST_F(OutputFiles, ARenameThatFailsLateNamesWhatWasAlreadyReplaced) {
   EXPECT_EQ(error, "--polar: cannot write " + (dir / "b.csv").string() +
                        ": Is a directory (already written: " + (dir / "a.scn").string() + ")");
   EXPECT_EQ(ReadFile(dir / "a.scn"), "new a\n");
+}
+
+// A device is written in place before any rename: it counts as written too.
+TEST_F(OutputFiles, ARenameThatFailsAfterADeviceNamesTheDevice) {
+  sim::StagedOutputs staged;
+  staged.Stage({"--save", "/dev/null"}, "new a\n");
+  staged.Stage({"--polar", dir / "b.csv"}, "new b\n");
+  fs::create_directories(dir / "b.csv/inside");
+  std::string error;
+  try {
+    staged.Commit();
+  } catch (const sim::InputError& failure) {
+    error = failure.what();
+  }
+  EXPECT_EQ(error, "--polar: cannot write " + (dir / "b.csv").string() +
+                       ": Is a directory (already written: /dev/null)");
 }
 
 // A replaced file keeps every permission bit it had, execute bits too.

@@ -99,12 +99,12 @@ TEST(RunTable, CsvAndJsonHoldTheSameFieldsWithNumbersAsNumbers) {
   sim::EventRecord record = Loaded("Ring, \"A\"", "Aurora");
   record.event = "hud 640x480";
   record.answer = {sim::Answer::Kind::kBool, 1};
-  record.hud = {{10, 20, "Next Payload = Aurora"}};
+  record.hud = {{10, 20, "Next Payload = Q\"u\\ote"}};
   const auto csv = sim::MakeRunTable(sim::TableFormat::kCsv, {});
   EXPECT_EQ(csv->Heading(), "time,vessel,event,answer,port,payload,empty_mass,attached,hud\n");
   EXPECT_EQ(csv->Record(record, 0),
             "1234.5,\"Ring, \"\"A\"\"\",hud 640x480,true,PL1,Aurora,250,PL1 Aurora,"
-            "\"(10, 20) \"\"Next Payload = Aurora\"\"\"\n");
+            "\"(10, 20) \"\"Next Payload = Q\"\"u\\ote\"\"\"\n");
 
   record.payload.reset();
   record.answer = {sim::Answer::Kind::kNumber, 0};
@@ -114,11 +114,11 @@ TEST(RunTable, CsvAndJsonHoldTheSameFieldsWithNumbersAsNumbers) {
             "{\"time\": 1234.5, \"vessel\": \"Ring, \\\"A\\\"\", \"event\": \"hud 640x480\", "
             "\"answer\": 0, \"port\": \"PL1\", \"payload\": null, \"empty_mass\": 250, "
             "\"attached\": [{\"port\": \"PL1\", \"payload\": \"Aurora\"}], "
-            "\"hud\": [{\"x\": 10, \"y\": 20, \"text\": \"Next Payload = Aurora\"}]},\n"
+            "\"hud\": [{\"x\": 10, \"y\": 20, \"text\": \"Next Payload = Q\\\"u\\\\ote\"}]},\n"
             "{\"time\": 1234.5, \"vessel\": \"Ring, \\\"A\\\"\", \"event\": \"hud 640x480\", "
             "\"answer\": 0, \"port\": \"PL1\", \"payload\": null, \"empty_mass\": 250, "
             "\"attached\": [{\"port\": \"PL1\", \"payload\": \"Aurora\"}], "
-            "\"hud\": [{\"x\": 10, \"y\": 20, \"text\": \"Next Payload = Aurora\"}]}\n]\n");
+            "\"hud\": [{\"x\": 10, \"y\": 20, \"text\": \"Next Payload = Q\\\"u\\\\ote\"}]}\n]\n");
 }
 
 TEST(TextFormats, AnyNameGivesValidJsonAndCsv) {
@@ -130,6 +130,7 @@ TEST(TextFormats, AnyNameGivesValidJsonAndCsv) {
       {"Aurora", "\"Aurora\"", "Aurora"},
       {"a\"b\\c", "\"a\\\"b\\\\c\"", "\"a\"\"b\\c\""},
       {"tab\there\nline", "\"tab\\u0009here\\u000aline\"", "\"tab\there\nline\""},
+      {"\x01 to \x1f", "\"\\u0001 to \\u001f\"", "\x01 to \x1f"},
       {"S\xc3\xb8ren", "\"S\xc3\xb8ren\"", "S\xc3\xb8ren"},
       {"Latin-1 \xf8 and a cut \xe2\x82", "\"Latin-1 \\ufffd and a cut \\ufffd\\ufffd\"",
        "Latin-1 \xf8 and a cut \xe2\x82"},

@@ -15,6 +15,7 @@
 
 #include "run/input_error.h"
 #include "run/polar.h"
+#include "support/scratch_folder.h"
 #include "views/polar_chart.h"
 
 namespace fs = std::filesystem;
@@ -25,10 +26,10 @@ const char kRing[] = "BEGIN_SHIPS\nRing:vantrel\nEND\n";
 
 // The scenario file's path once the text is written to it.
 std::string ScenarioFile(const std::string& text) {
-  // A file of each test's own: ctest runs them side by side.
+  // A file of each test's own, in the suite's own folder.
+  static const ScratchFolder scratch;
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path path =
-      fs::temp_directory_path() / ("vantrel-" + std::string(test->name()) + ".scn");
+  const fs::path path = scratch.path() / (std::string(test->name()) + ".scn");
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

@@ -221,23 +221,48 @@ TEST(Progress, QuietForASecondThenAFewTimesASecondThenCleared) {
   FILE* terminal = fmemopen(buffer, sizeof buffer, "w");
   ASSERT_NE(terminal, nullptr);
   {
-    sim::Progress progress(terminal, 200, [&] { return now; });
+    sim::Progress progress(terminal, [&] { return now; });
     now = 100.9;
-    progress.Update(50);
+    progress.Loading(7);
+    progress.Stepping(50, 200);
     std::fflush(terminal);
     EXPECT_STREQ(buffer, "");
     now = 101.0;
-    progress.Update(100);
+    progress.Loading(650000);
     now = 101.1;
-    progress.Update(120);
+    progress.Stepping(100, 200);
     std::fflush(terminal);
-    EXPECT_STREQ(buffer, "\rvantrel-sim: step 100 of 200 (50%)");
+    EXPECT_STREQ(buffer, "\rvantrel-sim: loading the scenario: 650000 vessels");
     now = 101.3;
-    progress.Update(150);
+    progress.Stepping(150, 200);
   }
   std::fclose(terminal);
   EXPECT_STREQ(buffer,
-               "\rvantrel-sim: step 100 of 200 (50%)\rvantrel-sim: step 150 of 200 (75%)\r\x1b[K");
+               "\rvantrel-sim: loading the scenario: 650000 vessels"
+               "\r\x1b[Kvantrel-sim: step 150 of 200 (75%)\r\x1b[K");
+}
+
+// Anything else written to the terminal comes after the line is erased, and
+// the line comes back at the next redraw.
+TEST(Progress, ClearedBeforeOtherTextAndDrawnAgainAfter) {
+  double now = 100.0;
+  char buffer[512] = {};
+  FILE* terminal = fmemopen(buffer, sizeof buffer, "w");
+  ASSERT_NE(terminal, nullptr);
+  sim::Progress progress(terminal, [&] { return now; });
+  progress.Clear();
+  now = 102.0;
+  progress.Stepping(10, 20);
+  progress.Clear();
+  progress.Clear();
+  std::fputs("row\n", terminal);
+  now = 102.5;
+  progress.Stepping(15, 20);
+  std::fflush(terminal);
+  EXPECT_STREQ(buffer,
+               "\rvantrel-sim: step 10 of 20 (50%)\r\x1b[Krow\n\rvantrel-sim: step 15 of 20 (75%)");
+  progress.Clear();
+  std::fclose(terminal);
 }
 
 TEST(AddonLayout, PlainNamesOnly) {

@@ -6,20 +6,25 @@
 // readers, writers and views make of their input is tested in memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,15 +48,16 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 // Starts a command, its words passed as they are with no shell between, in
-// the source tree, reading nothing, its standard output and error to the
-// files; environment adds "NAME=value" settings. Gives its process id, or -1.
-pid_t Start(const std::vector<std::string>& command, const fs::path& out, const fs::path& err,
-            const std::vector<std::string>& environment = {}) {
+// the source tree, reading nothing, its standard error to the file and its
+// standard output where out_action puts it; environment adds "NAME=value"
+// settings. Gives its process id, or -1.
+template <typename OutAction>
+pid_t Spawn(const std::vector<std::string>& command, OutAction out_action, const fs::path& err,
+            const std::vector<std::string>& environment) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  out_action(actions);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, VANTREL_SOURCE_DIR);
@@ -73,6 +79,64 @@ pid_t Start(const std::vector<std::string>& command, const fs::path& out, const 
   return error == 0 ? process : -1;
 }
 
+// Starts a command as Spawn does, its standard output to the file.
+pid_t Start(const std::vector<std::string>& command, const fs::path& out, const fs::path& err,
+            const std::vector<std::string>& environment = {}) {
+  return Spawn(
+      command,
+      [&out](posix_spawn_file_actions_t& actions) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      },
+      err, environment);
+}
+
+// Starts a command as Spawn does, its standard output into a pipe: ends[1]
+// is its writing end, ends[0] the reading end, closed in the command.
+pid_t StartIntoPipe(const std::vector<std::string>& command, const int (&ends)[2],
+                    const fs::path& err) {
+  return Spawn(command,
+               [&ends](posix_spawn_file_actions_t& actions) {
+                 posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+                 posix_spawn_file_actions_addclose(&actions, ends[0]);
+                 posix_spawn_file_actions_addclose(&actions, ends[1]);
+               },
+               err, {});
+}
+
+// The signal that ended a started command; 0 when it exited or did not start.
+int SignalThatEnded(pid_t process) {
+  int status = 0;
+  if (process < 0 || waitpid(process, &status, 0) != process) return 0;
+  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// Runs the program on a new pseudo-terminal, as its standard output and
+// error both, in the source tree; gives all it wrote there.
+std::string RunOnTerminal(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {VANTREL_SIM_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  int terminal = -1;
+  const pid_t process = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (process == 0) {
+    if (chdir(VANTREL_SOURCE_DIR) == 0) execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string text;
+  if (process < 0) return text;
+  char buffer[4096];
+  for (ssize_t count = 0; (count = read(terminal, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<size_t>(count));
+  }
+  close(terminal);
+  waitpid(process, nullptr, 0);
+  return text;
+}
+
 // The exit status of a started command; -1 when it did not start or exit.
 int Wait(pid_t process) {
   int status = 0;
@@ -87,13 +151,7 @@ bool Succeeds(const std::vector<std::string>& command, const fs::path& out = "/d
 
 class VantrelSim : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("vantrel-sim-test-" + std::string(test->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { ASSERT_FALSE(dir.empty()) << "no scratch folder"; }
 
   // Runs the program with the arguments, in the source tree; launcher, when
   // given, is a command that runs the program with its arguments.
@@ -129,7 +187,8 @@ class VantrelSim : public ::testing::Test {
     return names;
   }
 
-  fs::path dir;
+  ScratchFolder scratch;
+  const fs::path& dir = scratch.path();
 };
 
 const char kDemoScenario[] = "examples/demo.scn";
@@ -241,12 +300,26 @@ TEST_F(VantrelSim, ErrorsAreOneLineWithTheirExitStatusAndLeaveNothingBehind) {
     int status;
     std::string message;
   } cases[] = {
-      {"unknown option", "", "", {"--bogus"}, 2, "not expected: --bogus"},
-      {"malformed option value", "", "", {"--mach", "abc"}, 2, "--mach = abc"},
-      {"option without value", "", "", {"--timeline"}, 2, "--timeline: 1 required FILE missing"},
-      {"endless Mach number", "", "", {"--mach", "inf"}, 2, "--mach: the Mach number must be"},
-      {"two scenarios", "", "", {kDemoScenario, kDemoScenario}, 2, "not expected"},
+      {"unknown option", "", "", {"--bogus"}, 2, "unknown option --bogus (see --help)"},
+      {"malformed option value", "", "", {"--mach", "abc"}, 2, "--mach: \"abc\" is no Mach number"},
+      {"option without value", "", "", {"--timeline"}, 2, "--timeline: a value is missing (FILE)"},
+      {"option given twice",
+       "",
+       "",
+       {"--table", "csv", "--table", "json"},
+       2,
+       "--table: given 2 times; it takes one value"},
+      {"line break in an option value", "", "", {"--table", "x\ny"}, 2, "--table: unknown format"},
+      {"endless Mach number", "", "", {"--mach", "inf"}, 2, "--mach: \"inf\" is no Mach number"},
+      {"negative Mach number", "", "", {"--mach", "-0.1"}, 2, "--mach: \"-0.1\" is no Mach"},
+      {"two scenarios", "", "", {kDemoScenario, kDemoScenario}, 2, "one scenario at most"},
       {"missing root", "", "", {"--root", dir / "none"}, 2, "none: No such file or directory"},
+      {"missing root for the version",
+       "",
+       "",
+       {"--root", dir / "none", "--version"},
+       2,
+       "none: No such file or directory"},
       {"unknown held key",
        "",
        "",
@@ -260,14 +333,26 @@ TEST_F(VantrelSim, ErrorsAreOneLineWithTheirExitStatusAndLeaveNothingBehind) {
        2,
        "--hud-size: bad HUD size \"wide\""},
       {"HUD picture not SVG", "", "", {"--hud", dir / "hud.png"}, 2, "must be .svg"},
-      {"missing file", "", "", {"missing.scn"}, 1, "missing.scn: cannot read the scenario file"},
-      {"unreadable file", "", "", {dir}, 1, ": cannot read the scenario file"},
+      {"HUD picture with .svg inside its name", "", "", {"--hud", dir / "h.svg.png"}, 2, ".svg"},
+      {"hud event with words after its mode",
+       "",
+       "",
+       {"--do", "hud 10x10 1 extra"},
+       2,
+       "--do:1: unexpected \"extra\""},
+      {"missing file",
+       "",
+       "",
+       {"missing.scn"},
+       1,
+       "missing.scn: cannot read the scenario file: No such file or directory"},
+      {"unreadable file", "", "", {dir}, 1, ": cannot read the scenario file: Is a directory"},
       {"missing timeline",
        "",
        "",
        {"--timeline", "missing.timeline"},
        1,
-       "missing.timeline: cannot read the timeline file"},
+       "missing.timeline: cannot read the timeline file: No such file or directory"},
       {"module cannot load",
        "BEGIN_SHIPS\nRing:broken\nEND\nEND_SHIPS\n",
        "",
@@ -598,4 +683,227 @@ TEST_F(VantrelSim, ProgressShowsOnlyOnATerminal) {
     EXPECT_EQ(result.err, "");
   }
   EXPECT_GT(took.count(), 1.5);
+}
+
+// Standard output is an output: a table, help or version it cannot take is
+// an error, and no file of the run is replaced.
+TEST_F(VantrelSim, StandardOutputThatFailsIsAnError) {
+  WriteFile(dir / "kept.scn", "old\n");
+  const std::string save = dir / "kept.scn";
+  const std::vector<std::string> cases[] = {
+      {kDemoScenario, "--timeline", kDemoTimeline, "--save", save},
+      {kDemoScenario, "--timeline", kDemoTimeline, "--save", save, "--table", "csv"},
+      {kDemoScenario, "--timeline", kDemoTimeline, "--save", save, "--table", "json"},
+      {"--help"},
+      {"--version"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments.back());
+    std::vector<std::string> command = {VANTREL_SIM_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    EXPECT_EQ(Wait(Start(command, "/dev/full", dir / "err.txt")), 1);
+    EXPECT_EQ(ReadFile(dir / "err.txt"),
+              "vantrel-sim: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(ReadFile(dir / "kept.scn"), "old\n");
+  }
+}
+
+// A reader that stops early ends the run as it ends a filter: by SIGPIPE,
+// quietly, with the run's temporary files gone.
+TEST_F(VantrelSim, AReaderThatStopsEndsTheRunByABrokenPipe) {
+  const fs::path timeline = dir / "many.timeline";
+  std::string events;
+  for (int event = 0; event < 100000; ++event) events += "step 1 0.01\n";
+  WriteFile(timeline, events);
+  fs::create_directories(dir / "out");
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe(ends), 0);
+  const pid_t process =
+      StartIntoPipe({VANTREL_SIM_PATH, "--timeline", timeline, "--trace", dir / "out/trace.csv"},
+                    ends, dir / "err.txt");
+  close(ends[1]);
+  char start[100];
+  EXPECT_EQ(read(ends[0], start, sizeof start), static_cast<ssize_t>(sizeof start));
+  close(ends[0]);
+  EXPECT_EQ(SignalThatEnded(process), SIGPIPE);
+  EXPECT_EQ(ReadFile(dir / "err.txt"), "");
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
+}
+
+// SIGINT, SIGTERM or SIGHUP during a run: every temporary output goes, no
+// folder is made, nothing is replaced, and the program ends by the signal
+// (a shell reports 128 + its number).
+TEST_F(VantrelSim, ASignalEndsTheRunWithNothingLeft) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const fs::path out = dir / ("out-" + std::to_string(signal));
+    fs::create_directories(out);
+    WriteFile(out / "kept.scn", "old\n");
+    const pid_t process =
+        Start({VANTREL_SIM_PATH, "--do", "step 1000000000 0.01", "--do", "hud 10x10", "--trace",
+               out / "trace.csv", "--save", out / "kept.scn", "--hud-dir", out / "frames"},
+              dir / "stdout.txt", dir / "err.txt");
+    ASSERT_GT(process, 0);
+    // Under way once the trace's temporary file is there.
+    const auto started = [&out] {
+      return std::any_of(fs::directory_iterator(out), fs::directory_iterator(),
+                         [](const fs::directory_entry& entry) {
+                           return entry.path().filename().string().rfind("trace.csv.partial-", 0) ==
+                                  0;
+                         });
+    };
+    for (int wait = 0; wait < 2000 && !started(); ++wait) usleep(10000);
+    EXPECT_TRUE(started());
+    kill(process, signal);
+    EXPECT_EQ(SignalThatEnded(process), signal);
+    EXPECT_EQ(ReadFile(dir / "err.txt"), "");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(out)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"kept.scn"});
+    EXPECT_EQ(ReadFile(out / "kept.scn"), "old\n");
+  }
+}
+
+// With the table and the progress line on one terminal, the line is erased
+// before a row is written: every progress text ends in a carriage return,
+// never in a row.
+TEST_F(VantrelSim, ProgressIsErasedBeforeTheTableOnTheSameTerminal) {
+  std::string shown;
+  for (long steps = 20000000; steps <= 320000000; steps *= 4) {
+    shown = RunOnTerminal(
+        {kDemoScenario, "--do", "step " + std::to_string(steps) + " 0.01", "--do", "key J"});
+    if (shown.find("vantrel-sim: step ") != std::string::npos) break;
+  }
+  const std::regex progress(R"(vantrel-sim: step \d+ of \d+ \(\d+%\)([\s\S]?))");
+  int lines = 0;
+  for (std::sregex_iterator match(shown.begin(), shown.end(), progress), end; match != end;
+       ++match, ++lines) {
+    EXPECT_EQ((*match)[1], "\r") << shown;
+  }
+  EXPECT_GT(lines, 0) << "the run never showed its progress:\n" << shown;
+  // The step's row, whole, right after the last line was erased.
+  EXPECT_TRUE(std::regex_search(shown, std::regex("\r\x1b\\[K[^\rv][^\r]*  Ring  +step ")))
+      << shown;
+  EXPECT_NE(shown.find("key J (release)"), std::string::npos) << shown;
+}
+
+// Details the README and --help promise.
+TEST_F(VantrelSim, EdgeValuesThatAreValid) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"Mach 0 is finite and not negative", {"--mach", "0", "--polar", dir / "polar.csv"}},
+      {"a HUD of one pixel", {"--hud-size", "1x1", "--hud", dir / "hud.svg"}},
+  };
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.name);
+    const Result result = Run(example.arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// The frames' folder is made for frames only.
+TEST_F(VantrelSim, NoHudEventMakesNoFramesFolder) {
+  const Result result = Run({kDemoScenario, "--hud-dir", dir / "frames"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_FALSE(fs::exists(dir / "frames"));
+}
+
+TEST_F(VantrelSim, DoEventsRunAfterTheTimelinesInTheOrderGiven) {
+  WriteFile(dir / "t.timeline", "key N\n");
+  const Result result =
+      Run({kDemoScenario, "--timeline", dir / "t.timeline", "--do", "hud 20x10", "--do", "key J"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  size_t last = 0;
+  for (const char* event : {" load ", " key N (press) ", " key N (release) ", " hud 20x10 ",
+                            " key J (press) ", " key J (release) "}) {
+    const size_t at = result.out.find(event);
+    EXPECT_TRUE(at != std::string::npos && at > last) << event << " not after the one before\n"
+                                                      << result.out;
+    last = at;
+  }
+}
+
+// "-" is standard input, as for every filter; its errors name it.
+TEST_F(VantrelSim, ScenarioFromStandardInput) {
+  const std::vector<std::string> from_demo = {"sh", "-c", "exec \"$0\" \"$@\" < examples/demo.scn"};
+  const Result result = Run({"-", "--timeline", kDemoTimeline}, VANTREL_SIM_PATH, from_demo);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, ReadFile(fs::path(VANTREL_SOURCE_DIR) / "tests/expected/demo.txt"));
+  const Result empty = Run({"-"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, "vantrel-sim: standard input: no END_SHIPS\n");
+}
+
+// A device is written in place: /dev/stdout into a pipe carries the
+// scenario after the table, through the pipe.
+TEST_F(VantrelSim, SaveToStandardOutputThroughAPipe) {
+  const std::vector<std::string> into_pipe = {"sh", "-c", "\"$0\" \"$@\" | cat"};
+  const Result result =
+      Run({kDemoScenario, "--save", "/dev/stdout", "--table", "csv"}, VANTREL_SIM_PATH, into_pipe);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.rfind("time,vessel,", 0), 0U) << result.out;
+  EXPECT_NE(result.out.find("\nBEGIN_SHIPS\nRing:vantrel\n"), std::string::npos) << result.out;
+}
+
+// An output the user may not write (mode 0444, the user not root) is refused
+// before the run, and stays as it was.
+TEST_F(VantrelSim, AnOutputThatMayNotBeWrittenIsRefusedBeforeTheRun) {
+  const fs::path kept = dir / "kept.scn";
+  WriteFile(kept, "old\n");
+  fs::permissions(kept, static_cast<fs::perms>(0444));
+  // Root may write anything: the program then runs as nobody, who may reach
+  // the folder but own nothing in it.
+  std::vector<std::string> as_user;
+  if (geteuid() == 0) {
+    fs::permissions(dir, static_cast<fs::perms>(0755));
+    as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  const Result result = Run({kDemoScenario, "--save", kept}, VANTREL_SIM_PATH, as_user);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "vantrel-sim: --save: cannot write " + kept.string() + ": Permission denied\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadFile(kept), "old\n");
+}
+
+// Names of several bytes a character take one column a character, counted
+// here by characters, not by the program's own width function; the event
+// column holds the longest key event whole.
+TEST_F(VantrelSim, ColumnsLineUpBesideNamesOfSeveralBytesACharacter) {
+  WriteFile(dir / "names.scn",
+            "BEGIN_SHIPS\nS\u00f8ren-\u00d8lg\u00e5rd:vantrel\nEND\nRing:vantrel\nEND\n"
+            "\u00c6r\u00f8:payload\n  MASS 5\n  ATTACHED Ring:PL1\nEND\nEND_SHIPS\n");
+  const Result result = Run({dir / "names.scn", "--do", "key J rshift ctrl", "--do", "step 1 1"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  // A line as its characters, each the bytes of one.
+  const auto characters = [](const std::string& line) {
+    std::vector<std::string> each;
+    for (const char byte : line) {
+      if ((byte & 0xC0) == 0x80 && !each.empty()) {
+        each.back() += byte;
+      } else {
+        each.emplace_back(1, byte);
+      }
+    }
+    return each;
+  };
+  std::istringstream lines(result.out);
+  std::string heading;
+  std::getline(lines, heading);
+  int rows = 0;
+  for (std::string line; std::getline(lines, line); ++rows) {
+    const std::vector<std::string> row = characters(line);
+    for (const char* name : {"event", "answer", "port", "payload", "attached"}) {
+      const size_t column = heading.find(std::string("  ") + name) + 2;  // the heading is ASCII
+      ASSERT_LT(column, row.size()) << line;
+      EXPECT_TRUE(row[column - 1] == " " && row[column] != " ") << name << " in\n"
+                                                                << heading << "\n"
+                                                                << line;
+    }
+  }
+  EXPECT_EQ(rows, 6);
+  EXPECT_NE(result.out.find("key J rshift ctrl (release)  "), std::string::npos) << result.out;
 }

@@ -2,22 +2,29 @@
 // simulator, headless, and prints what happens.
 //
 // The command-line contract: every error is one line "vantrel-sim: ..." on
-// standard error; the exit status is 0 when the run and every output
-// succeeded, 1 for bad input (a scenario, timeline, configuration or module)
-// or an output that cannot be written, 2 for a usage error.
+// standard error; the exit status is 0 when the run and every output,
+// standard output among them, succeeded, 1 for bad input (a scenario,
+// timeline, configuration or module) or an output that cannot be written, 2
+// for a usage error. SIGINT, SIGTERM, SIGHUP and SIGPIPE end the run with
+// nothing left behind, and the program by the same signal.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "cli/ending_signals.h"
 #include "cli/output_file.h"
 #include "cli/progress.h"
 #include "core/module_loader.h"
@@ -53,10 +60,13 @@ const char kDescription[] =
     "selected port, the payload on it, its empty mass and the payloads attached.";
 
 const char kExitStatus[] =
-    "Exit status: 0 when the run and every output succeeded, 1 for bad input or\n"
-    "an output that cannot be written, 2 for a usage error. Every error is one\n"
-    "line on standard error; no output file is left when one occurs, unless\n"
-    "the line names the outputs already written.";
+    "Exit status: 0 when the run and every output, standard output among them,\n"
+    "succeeded, 1 for bad input or an output that cannot be written,\n"
+    "2 for a usage error. Every error is one line on standard error; no output\n"
+    "file is left when one occurs, unless the line names the outputs already\n"
+    "written. SIGINT, SIGTERM, SIGHUP and SIGPIPE (a reader that stopped) end\n"
+    "the run the same way, quietly, and the program by that signal\n"
+    "(status 128 + its number).";
 
 const char kExamples[] =
     "Examples:\n"
@@ -72,7 +82,7 @@ struct Options {
   std::string hud;
   std::string hud_size = "1280x720";
   std::string polar;
-  double mach = 0.5;
+  std::string mach = "0.5";
   std::string table = "text";
   std::string trace;
   std::string ring;
@@ -84,6 +94,7 @@ struct Options {
 // What the run makes of the options, checked before anything is loaded.
 struct Plan {
   std::string root;
+  double mach = 0.0;
   int hud_width = 0;
   int hud_height = 0;
   sim::TableFormat table_format = sim::TableFormat::kText;
@@ -193,7 +204,8 @@ void DefineOptions(CLI::App& app, Options& options) {
                Help("Print the program's version and each module's date and version "
                     "under the add-on root, and exit"));
   app.add_option("SCENARIO", options.scenario,
-                 Help("Scenario file to fly (default: one ring named Ring, without payloads)"))
+                 Help("Scenario file to fly, - for standard input (default: one ring named "
+                      "Ring, without payloads)"))
       ->type_name("");
   app.add_option("--root", options.root,
                  Help("Add-on root holding Modules/ and Config/Vessels/ (default: the "
@@ -216,7 +228,8 @@ void DefineOptions(CLI::App& app, Options& options) {
                       "from -180 to 180 degrees, and their drag over Mach 0 to 3, as a chart "
                       "or a table"))
       ->type_name("FILE.svg|.csv");
-  app.add_option("--mach", options.mach, Help("Mach number of the polar (default: 0.5)"))
+  app.add_option("--mach", options.mach,
+                 Help("Mach number of the polar, finite and not negative (default: 0.5)"))
       ->type_name("M");
   app.add_option("--table", options.table,
                  Help("Format of the run's table on standard output: text, csv or json "
@@ -250,16 +263,36 @@ std::vector<sim::TimelineEvent> Timeline(const Options& options) {
   return events;
 }
 
+// The add-on root the options name, or the program's own; a folder that is
+// there.
+std::string AddonRoot(const Options& options) {
+  std::string root = options.root.empty() ? sim::AddonRootOfProgram() : options.root;
+  if (root.empty()) throw sim::UsageError("cannot tell where the program is: give --root");
+  std::error_code error;
+  if (!std::filesystem::is_directory(root, error)) {
+    throw sim::UsageError("add-on root " + root + ": " +
+                          (error ? error.message() : "no such folder"));
+  }
+  return root;
+}
+
+// A Mach number: a whole decimal number, finite and not negative.
+double MachNumber(const std::string& text) {
+  double mach = 0.0;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, mach);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(mach) || mach < 0.0) {
+    throw sim::UsageError("--mach: \"" + sim::Echoed(text) +
+                          "\" is no Mach number (expected a finite number, not negative)");
+  }
+  return mach;
+}
+
 // Checks the options' values that the parser cannot, before anything loads.
 Plan PlanRun(const Options& options) {
   Plan plan;
-  plan.root = options.root.empty() ? sim::AddonRootOfProgram() : options.root;
-  if (plan.root.empty()) throw sim::UsageError("cannot tell where the program is: give --root");
-  std::error_code error;
-  if (!std::filesystem::is_directory(plan.root, error)) {
-    throw sim::UsageError("add-on root " + plan.root + ": " +
-                          (error ? error.message() : "no such folder"));
-  }
+  plan.root = AddonRoot(options);
+  plan.mach = MachNumber(options.mach);
   if (!sim::ParseHudSize(options.hud_size, plan.hud_width, plan.hud_height)) {
     throw sim::UsageError("--hud-size: bad HUD size \"" + sim::Echoed(options.hud_size) +
                           "\" (expected WxH, both positive)");
@@ -270,9 +303,6 @@ Plan PlanRun(const Options& options) {
   if (!options.polar.empty() && !EndsWith(options.polar, ".svg") &&
       !EndsWith(options.polar, ".csv")) {
     throw sim::UsageError("--polar: " + options.polar + ": expected an .svg or .csv file");
-  }
-  if (!std::isfinite(options.mach) || options.mach < 0.0) {
-    throw sim::UsageError("--mach: the Mach number must be finite and not negative");
   }
   const auto table_format = sim::ParseTableFormat(options.table);
   if (!table_format) {
@@ -316,8 +346,8 @@ std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
     const std::vector<VesselObject*> vessels = simulation.ModuleVessels();
     if (vessels.empty()) throw sim::InputError("--polar: the scenario has no vessel with airfoils");
     const VesselObject* vessel = vessels.front();
-    outputs.push_back({{"--polar", options.polar}, Text([&options, vessel] {
-                         const auto polars = sim::ComputePolars(*vessel, options.mach);
+    outputs.push_back({{"--polar", options.polar}, Text([&options, &plan, vessel] {
+                         const auto polars = sim::ComputePolars(*vessel, plan.mach);
                          return EndsWith(options.polar, ".csv") ? sim::PolarCsv(polars)
                                                                 : sim::PolarSvg(polars);
                        })});
@@ -359,17 +389,34 @@ std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
   return outputs;
 }
 
+// Standard output is an output too: a write it refused is an error, with the
+// system's reason.
+[[noreturn]] void StandardOutputFailed(int error) {
+  throw sim::InputError(std::string("cannot write standard output: ") + std::strerror(error));
+}
+
+void FlushStandardOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) StandardOutputFailed(errno);
+}
+
 // The outputs' texts, made one at a time after the run and staged beside
 // the trace the run wrote, then all committed together, into a folder made
-// for them if it was missing.
+// for the frames if it was missing and they are any. Nothing is committed
+// once a signal came, and none comes between the commit's renames.
 void WriteOutputs(const std::vector<Output>& outputs, sim::StagedOutputs& staged,
                   OutputFolder& folder) {
   // The table first, for an output that goes to standard output too.
-  std::fflush(stdout);
-  folder.Make();
+  FlushStandardOutput();
+  const bool frames = std::any_of(outputs.begin(), outputs.end(), [](const Output& output) {
+    return output.file.option == "--hud-dir";
+  });
+  if (frames) folder.Make();
   for (const Output& output : outputs) {
+    sim::StopIfInterrupted();
     if (output.write) output.write(staged.Stage(output.file));
   }
+  const sim::SignalsHeld held;
+  sim::StopIfInterrupted();
   staged.Commit();
   folder.Keep();
 }
@@ -384,11 +431,17 @@ std::int64_t StepsOf(const std::vector<sim::TimelineEvent>& events) {
 
 void Fly(const Options& options) {
   const Plan plan = PlanRun(options);
+  // On a terminal: erased before the table's rows and an error's line.
+  std::optional<sim::Progress> progress;
+  if (isatty(STDERR_FILENO) != 0) progress.emplace(stderr);
   sim::Simulation simulation(plan.root);
   if (options.scenario.empty()) {
     simulation.AddVessel("Ring", "vantrel");
   } else {
-    simulation.LoadScenario(options.scenario);
+    simulation.LoadScenario(options.scenario, [&progress](std::size_t vessels) {
+      sim::StopIfInterrupted();
+      if (progress) progress->Loading(vessels);
+    });
   }
   const auto table = sim::MakeRunTable(plan.table_format, sim::MeasureRun(simulation, plan.events));
   sim::Flight flight(simulation, stdout, *table);
@@ -401,23 +454,30 @@ void Fly(const Options& options) {
   sim::StagedOutputs staged;
   if (!options.trace.empty()) records.trace.WriteCsvTo(staged.Stage({"--trace", options.trace}));
 
-  std::optional<sim::Progress> progress;
-  if (isatty(STDERR_FILENO) != 0) {
-    progress.emplace(stderr, StepsOf(plan.events));
-    flight.ReportTo([&progress](std::int64_t steps) { progress->Update(steps); });
-  }
+  const std::int64_t steps = StepsOf(plan.events);
+  flight.WatchWith(
+      [&progress, steps](std::int64_t done) {
+        sim::StopIfInterrupted();
+        if (progress) progress->Stepping(done, steps);
+      },
+      [&progress, &flight] {
+        sim::StopIfInterrupted();
+        if (flight.write_error() != 0) StandardOutputFailed(flight.write_error());
+        if (progress) progress->Clear();
+      });
   flight.Start();
   for (const sim::TimelineEvent& event : plan.events) flight.Run(event);
   flight.Finish();
   progress.reset();
+  if (flight.write_error() != 0) StandardOutputFailed(flight.write_error());
   WriteOutputs(outputs, staged, folder);
 }
 
 // The program's version, then each module under the add-on root with the
 // date and version it reports.
 void PrintVersion(const Options& options) {
+  const std::string root = AddonRoot(options);
   std::printf("vantrel-sim %s\n", VANTREL_VERSION);
-  const std::string root = options.root.empty() ? sim::AddonRootOfProgram() : options.root;
   std::vector<std::filesystem::path> modules;
   std::error_code error;
   for (std::filesystem::recursive_directory_iterator it(root + "/Modules", error), end;
@@ -444,6 +504,28 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// The parser's complaint in the program's words, naming the option; what it
+// has no words for here stays as the parser said it.
+std::string UsageMessage(const CLI::ParseError& error) {
+  std::string text = OneLine(error.what());
+  static const std::regex kMissing(R"(^(\S+): \d+ required (\S+) missing$)");
+  static const std::regex kRepeated(R"(^(\S+): At Most \d+ required but received (\d+)$)");
+  static const std::regex kExtra(R"(^The following arguments? (?:was|were) not expected: (.*)$)");
+  std::smatch match;
+  if (std::regex_match(text, match, kMissing)) {
+    return match.str(1) + ": a value is missing (" + match.str(2) + ")";
+  }
+  if (std::regex_match(text, match, kRepeated)) {
+    return match.str(1) + ": given " + match.str(2) + " times; it takes one value";
+  }
+  if (std::regex_match(text, match, kExtra)) {
+    const std::string extra = match.str(1);
+    return extra.front() == '-' ? "unknown option " + extra
+                                : "one scenario at most: " + extra + " is one more";
+  }
+  return text;
+}
+
 int Run(int argc, char** argv) {
   CLI::App app(kDescription, "vantrel-sim");
   Options options;
@@ -452,15 +534,17 @@ int Run(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
+    FlushStandardOutput();
     return 0;
   } catch (const CLI::ParseError& error) {
-    throw sim::UsageError(OneLine(error.what()) + " (see --help)");
+    throw sim::UsageError(UsageMessage(error) + " (see --help)");
   }
   if (options.version) {
     PrintVersion(options);
   } else {
     Fly(options);
   }
+  FlushStandardOutput();
   return 0;
 }
 
@@ -473,13 +557,19 @@ int Fail(const char* message, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sim::CatchEndingSignals();
+  std::string message = "failed";
+  int status = kExitBadInput;
   try {
-    return Run(argc, argv);
+    status = Run(argc, argv);
   } catch (const sim::UsageError& error) {
-    return Fail(error.what(), kExitUsage);
+    message = error.what();
+    status = kExitUsage;
   } catch (const std::exception& error) {
-    return Fail(error.what(), kExitBadInput);
+    message = error.what();
   } catch (...) {
-    return Fail("failed", kExitBadInput);
   }
+  // The run has unwound: its temporary files and folder are gone.
+  if (sim::EndingSignal() != 0) sim::EndBySignal(sim::EndingSignal());
+  return status == 0 ? 0 : Fail(message.c_str(), status);
 }

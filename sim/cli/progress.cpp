@@ -9,24 +9,46 @@ namespace {
 
 const double kQuietSeconds = 1.0;
 const double kRedrawSeconds = 0.25;
+const char kErase[] = "\r\x1b[K";
 
 }  // namespace
 
-Progress::Progress(std::FILE* terminal, std::int64_t total, Clock clock)
-    : terminal_(terminal), total_(total), clock_(std::move(clock)), start_(clock_()) {}
+Progress::Progress(std::FILE* terminal, Clock clock)
+    : terminal_(terminal), clock_(std::move(clock)), start_(clock_()) {}
 
-Progress::~Progress() {
-  if (drawn_ >= 0.0) std::fputs("\r\x1b[K", terminal_);
+Progress::~Progress() { Clear(); }
+
+void Progress::Loading(std::size_t vessels) {
+  if (Due()) Show("loading the scenario: " + std::to_string(vessels) + " vessels");
 }
 
-void Progress::Update(std::int64_t done) {
-  const double now = clock_();
-  if (now - start_ < kQuietSeconds || (drawn_ >= 0.0 && now - drawn_ < kRedrawSeconds)) return;
-  drawn_ = now;
-  std::fprintf(terminal_, "\rvantrel-sim: step %lld of %lld (%d%%)", static_cast<long long>(done),
-               static_cast<long long>(total_),
-               total_ > 0 ? static_cast<int>(100 * done / total_) : 100);
+void Progress::Stepping(std::int64_t done, std::int64_t total) {
+  if (!Due()) return;
+  const int percent = total > 0 ? static_cast<int>(100 * done / total) : 100;
+  Show("step " + std::to_string(done) + " of " + std::to_string(total) + " (" +
+       std::to_string(percent) + "%)");
+}
+
+void Progress::Clear() {
+  if (!showing_) return;
+  std::fputs(kErase, terminal_);
   std::fflush(terminal_);
+  showing_ = false;
+}
+
+bool Progress::Due() {
+  const double now = clock_();
+  if (now - start_ < kQuietSeconds || (drawn_ >= 0.0 && now - drawn_ < kRedrawSeconds)) {
+    return false;
+  }
+  drawn_ = now;
+  return true;
+}
+
+void Progress::Show(const std::string& text) {
+  std::fputs((std::string(showing_ ? kErase : "\r") + "vantrel-sim: " + text).c_str(), terminal_);
+  std::fflush(terminal_);
+  showing_ = true;
 }
 
 double Progress::SteadyClock() {

@@ -1,11 +1,15 @@
 // Progress of a long run, for a person watching a terminal: nothing in the
-// first second, then one line on the terminal, redrawn a few times a second
-// and cleared at the end, so that the run's table stays as it is.
+// first second, then one line on the terminal, redrawn a few times a second,
+// while the scenario loads and while the timeline runs. The line is erased
+// before anything else is written to the terminal and at the end, so that the
+// run's table and its errors stay as they are.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace sim {
 
@@ -14,25 +18,33 @@ class Progress {
   // Seconds since some fixed moment.
   using Clock = std::function<double()>;
 
-  // Reports on terminal, a run of total steps that starts now.
-  Progress(std::FILE* terminal, std::int64_t total, Clock clock = SteadyClock);
+  // Reports on terminal, for a run that starts now.
+  explicit Progress(std::FILE* terminal, Clock clock = SteadyClock);
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
   Progress(Progress&&) = delete;
   Progress& operator=(Progress&&) = delete;
   ~Progress();
 
-  // done steps of the run are over.
-  void Update(std::int64_t done);
+  // While the scenario loads: vessels made so far.
+  void Loading(std::size_t vessels);
+  // While the timeline runs: done of total steps taken.
+  void Stepping(std::int64_t done, std::int64_t total);
+  // Erases the line, if it shows: before anything else goes to the terminal.
+  void Clear();
 
   static double SteadyClock();
 
  private:
+  // Whether the line is due for a redraw now.
+  bool Due();
+  void Show(const std::string& text);
+
   std::FILE* terminal_;
-  std::int64_t total_;
   Clock clock_;
   double start_;
   double drawn_ = -1.0;  // when the line was last drawn; below 0: never
+  bool showing_ = false;
 };
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 #include "core/scenario.h"
@@ -16,8 +17,9 @@ namespace {
 // The simulation starts at noon, 1 January 2000, as modified Julian date.
 const double kStartMjd = 51544.5;
 const double kSecondsPerDay = 86400.0;
-// Steps between two looks at the clock for the progress line.
-const std::int64_t kStepsPerProgressUpdate = 1 << 16;
+// Vessel steps between two looks by the watcher: a few milliseconds of work,
+// however many vessels a step has.
+const std::int64_t kWorkBetweenLooks = 1 << 16;
 // A key event is two rows: the press and the release.
 const char kPressed[] = " (press)";
 const char kReleased[] = " (release)";
@@ -37,7 +39,8 @@ Flight::Flight(const Simulation& simulation, std::FILE* out, const RunTable& tab
     : simulation_(simulation), out_(out), table_(table) {}
 
 void Flight::Start() {
-  std::fputs(table_.Heading().c_str(), out_);
+  if (writing_) writing_();
+  Put(table_.Heading());
   const std::vector<VesselObject*> vessels = simulation_.ModuleVessels();
   for (const VesselObject* vessel : vessels) Write(Record(*vessel, "load", {}));
   if (recorder_ != nullptr) recorder_->Start(vessels);
@@ -61,8 +64,9 @@ void Flight::Run(const TimelineEvent& event) {
 }
 
 void Flight::Finish() {
-  std::fputs(table_.Ending().c_str(), out_);
-  std::fflush(out_);
+  if (writing_) writing_();
+  Put(table_.Ending());
+  if (std::fflush(out_) != 0 && write_error_ == 0) write_error_ = errno;
 }
 
 void Flight::DrawHud(int width, int height, int mode, RecordingSketchpad& sketchpad) const {
@@ -76,8 +80,12 @@ void Flight::DrawHud(int width, int height, int mode, RecordingSketchpad& sketch
 // made once and the steps themselves allocate nothing.
 void Flight::Step(std::int64_t count, double length) {
   const std::vector<VesselObject*> vessels = simulation_.ModuleVessels();
+  const auto work = static_cast<std::int64_t>(vessels.size()) + 1;
   for (std::int64_t step = 0; step < count; ++step, ++steps_) {
-    if (report_ && steps_ % kStepsPerProgressUpdate == 0) report_(steps_);
+    if ((work_ += work) >= kWorkBetweenLooks && working_) {
+      work_ = 0;
+      working_(steps_);
+    }
     time_ += length;
     world().time = time_;
     const double mjd = kStartMjd + time_ / kSecondsPerDay;
@@ -142,7 +150,12 @@ EventRecord Flight::Record(const VesselObject& vessel, const std::string& event,
 }
 
 void Flight::Write(const EventRecord& record) {
-  std::fputs(table_.Record(record, records_++).c_str(), out_);
+  if (writing_) writing_();
+  Put(table_.Record(record, records_++));
+}
+
+void Flight::Put(const std::string& text) {
+  if (std::fputs(text.c_str(), out_) == EOF && write_error_ == 0) write_error_ = errno;
 }
 
 std::vector<HudCall> HudCalls(const std::vector<SketchpadCall>& calls) {

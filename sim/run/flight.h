@@ -27,15 +27,22 @@ class Flight {
   void RecordTrace(TraceRecorder& recorder) { recorder_ = &recorder; }
   void KeepHudFrames(std::vector<HudFrame>& frames) { hud_frames_ = &frames; }
 
-  // The steps taken so far go to report every so often from now on, for a
-  // progress line.
-  void ReportTo(std::function<void(std::int64_t steps)> report) { report_ = std::move(report); }
+  // Told how the run goes from now on: working every so often while it steps
+  // (a few hundred times a second), with the steps taken so far; writing
+  // before each row of the table. Either may throw to stop the run.
+  void WatchWith(std::function<void(std::int64_t steps)> working, std::function<void()> writing) {
+    working_ = std::move(working);
+    writing_ = std::move(writing);
+  }
 
   // The table's heading and the state right after loading.
   void Start();
   void Run(const TimelineEvent& event);
-  // The table's end.
+  // The table's end, flushed.
   void Finish();
+  // The system's reason why the table's first failed write failed; 0 while
+  // none has.
+  int write_error() const { return write_error_; }
   // One HUD frame of every module vessel on the sketchpad, as the simulator
   // draws it; the last vessel's drawing stays recorded.
   void DrawHud(int width, int height, int mode, RecordingSketchpad& sketchpad) const;
@@ -46,6 +53,7 @@ class Flight {
   void DrawHudEvent(const TimelineEvent& event);
   EventRecord Record(const VesselObject& vessel, const std::string& event, Answer answer) const;
   void Write(const EventRecord& record);
+  void Put(const std::string& text);
 
   const Simulation& simulation_;
   std::FILE* out_;
@@ -53,7 +61,10 @@ class Flight {
   size_t records_ = 0;
   double time_ = 0.0;
   std::int64_t steps_ = 0;  // taken so far
-  std::function<void(std::int64_t steps)> report_;
+  std::int64_t work_ = 0;   // vessel steps since working_ was last told
+  std::function<void(std::int64_t steps)> working_;
+  std::function<void()> writing_;
+  int write_error_ = 0;
   TraceRecorder* recorder_ = nullptr;
   std::vector<HudFrame>* hud_frames_ = nullptr;
 };

@@ -3,6 +3,7 @@
 // line where there is one.
 #pragma once
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,11 @@ class InputError : public std::runtime_error {
   InputError(const std::string& file, int line, const std::string& message)
       : std::runtime_error(file + ":" + std::to_string(line) + ": " + message) {}
 };
+
+// "PATH: cannot read the WHAT: REASON", the reason the system's for error.
+inline InputError CannotRead(const std::string& path, const std::string& what, int error) {
+  return InputError(path + ": cannot read the " + what + ": " + std::strerror(error));
+}
 
 // A problem with the command line itself: an unknown option, an option
 // without its value or with a malformed one.

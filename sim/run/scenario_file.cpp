@@ -1,8 +1,10 @@
 #include "run/scenario_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -68,7 +70,7 @@ void ParseScenario(std::istream& file, const std::string& path, const TakeEntry&
         throw InputError(path, number, "text after END_SHIPS");
     }
   }
-  if (file.bad()) throw InputError(path + ": cannot read the scenario file");
+  if (file.bad()) throw CannotRead(path, "scenario file", errno);
   if (place == Place::kInVessel) {
     throw InputError(path, block.line, "vessel \"" + Echoed(block.name) + "\" has no END");
   }
@@ -78,8 +80,12 @@ void ParseScenario(std::istream& file, const std::string& path, const TakeEntry&
 }  // namespace
 
 void ReadScenarioFile(const std::string& path, const TakeEntry& take) {
+  if (path == kStandardInput) {
+    ParseScenario(std::cin, kStandardInputName, take);
+    return;
+  }
   std::ifstream file(path);
-  if (!file) throw InputError(path + ": cannot read the scenario file");
+  if (!file) throw CannotRead(path, "scenario file", errno);
   ParseScenario(file, path, take);
 }
 

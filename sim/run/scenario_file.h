@@ -30,9 +30,14 @@ struct ScenarioEntry {
   std::vector<int> line_numbers;   // where each of them stands
 };
 
-// Reads a scenario file, handing each block to take as soon as its END is
-// read, so that a scenario is never held whole; throws InputError naming the
-// file and line.
+// The path that stands for standard input, and its name in messages.
+const char kStandardInput[] = "-";
+const char kStandardInputName[] = "standard input";
+
+// Reads a scenario file (kStandardInput: standard input), handing each block
+// to take as soon as its END is read, so that a scenario is never held whole;
+// throws InputError naming the file and line, and the system's reason when
+// the file cannot be read.
 using TakeEntry = std::function<void(ScenarioEntry&&)>;
 void ReadScenarioFile(const std::string& path, const TakeEntry& take);
 // The same for a scenario's text; path names it in messages.

@@ -71,10 +71,16 @@ VesselObject& Simulation::AddVessel(const std::string& name, const std::string& 
   return *vessel;
 }
 
-void Simulation::LoadScenario(const std::string& path) {
+void Simulation::LoadScenario(const std::string& path,
+                              const std::function<void(std::size_t vessels)>& loading) {
   std::vector<std::pair<VesselObject*, PayloadEntry>> attached;
-  ReadScenarioFile(path, [&](ScenarioEntry&& entry) { LoadEntry(path, entry, attached); });
-  for (const auto& [payload, lines] : attached) Attach(path, world(), *payload, lines);
+  const std::string name = path == kStandardInput ? kStandardInputName : path;
+  std::size_t vessels = 0;
+  ReadScenarioFile(path, [&](ScenarioEntry&& entry) {
+    LoadEntry(name, entry, attached);
+    if (loading) loading(++vessels);
+  });
+  for (const auto& [payload, lines] : attached) Attach(name, world(), *payload, lines);
 }
 
 void Simulation::LoadEntry(const std::string& path, const ScenarioEntry& entry,

@@ -2,7 +2,9 @@
 // world, the modules that define their classes, and the scenario written back.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,8 +29,10 @@ class Simulation {
   ~Simulation();
 
   // Creates the vessels of a scenario file; throws InputError naming the file
-  // and line of what is wrong.
-  void LoadScenario(const std::string& path);
+  // and line of what is wrong. loading, when given, is told the vessels made
+  // so far after each block, and may throw to stop.
+  void LoadScenario(const std::string& path,
+                    const std::function<void(std::size_t vessels)>& loading = {});
   // Creates one vessel of a module's class, set up with no scenario lines.
   VesselObject& AddVessel(const std::string& name, const std::string& class_name);
 

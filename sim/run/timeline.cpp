@@ -1,6 +1,7 @@
 #include "run/timeline.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -179,13 +180,13 @@ std::vector<std::string_view> ModifierNames() { return Names(kModifiers); }
 
 std::vector<TimelineEvent> ReadTimelineFile(const std::string& path) {
   std::ifstream file(path);
-  if (!file) throw InputError(path + ": cannot read the timeline file");
+  if (!file) throw CannotRead(path, "timeline file", errno);
   std::vector<TimelineEvent> events;
   std::string text;
   for (int line = 1; std::getline(file, text); ++line) {
     if (auto event = ParseTimelineLine(text, path, line)) events.push_back(std::move(*event));
   }
-  if (file.bad()) throw InputError(path + ": cannot read the timeline file");
+  if (file.bad()) throw CannotRead(path, "timeline file", errno);
   return events;
 }
 

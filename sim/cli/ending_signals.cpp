@@ -1,0 +1,61 @@
+#include "cli/ending_signals.h"
+
+#include <csignal>
+#include <cstdlib>
+
+namespace sim {
+
+namespace {
+
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+volatile std::sig_atomic_t ending_signal = 0;
+
+void MarkEnding(int signal) {
+  if (ending_signal == 0) ending_signal = signal;
+}
+
+sigset_t EndingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : kEndingSignals) sigaddset(&signals, signal);
+  return signals;
+}
+
+}  // namespace
+
+void CatchEndingSignals() {
+  struct sigaction action = {};
+  action.sa_handler = MarkEnding;
+  action.sa_mask = EndingSignals();
+  action.sa_flags = 0;  // no SA_RESTART: a blocked write or open gives up
+  for (const int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+}
+
+int EndingSignal() { return ending_signal; }
+
+void StopIfInterrupted() {
+  if (ending_signal != 0) throw Interrupted();
+}
+
+SignalsHeld::SignalsHeld() : held_before_() {
+  const sigset_t signals = EndingSignals();
+  sigprocmask(SIG_BLOCK, &signals, &held_before_);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &held_before_, nullptr); }
+
+void EndBySignal(int signal) {
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  std::raise(signal);
+  std::_Exit(128 + signal);  // in case the default action is to go on
+}
+
+}  // namespace sim

@@ -1,0 +1,49 @@
+// The signals that end a run early: SIGINT, SIGTERM and SIGHUP from a person
+// or a session, SIGPIPE from a reader that stopped reading. A signal only
+// marks the run as interrupted; the run stops at its next look, unwinding, so
+// that its temporary outputs and any folder it made go and no target is
+// replaced; then the program ends by that same signal, as a filter does: a
+// shell reports 128 + its number, and a script that ran it stops too.
+#pragma once
+
+#include <csignal>
+#include <stdexcept>
+
+namespace sim {
+
+// Thrown where the run looks and finds a signal; its unwinding removes what
+// the run had staged.
+class Interrupted : public std::runtime_error {
+ public:
+  Interrupted() : std::runtime_error("interrupted") {}
+};
+
+// From now on the ending signals mark the run instead of ending it, and
+// system calls they interrupt fail with EINTR instead of going on.
+void CatchEndingSignals();
+
+// The ending signal that came, or 0.
+int EndingSignal();
+
+// Throws Interrupted when an ending signal came.
+void StopIfInterrupted();
+
+// Holds the ending signals back while it lives, so that what it guards is
+// done whole; a signal that comes meanwhile marks the run once let go.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  SignalsHeld(SignalsHeld&&) = delete;
+  SignalsHeld& operator=(SignalsHeld&&) = delete;
+  ~SignalsHeld();
+
+ private:
+  sigset_t held_before_;
+};
+
+// Ends the program by the signal, with its default action.
+[[noreturn]] void EndBySignal(int signal);
+
+}  // namespace sim

@@ -265,12 +265,12 @@ TEST_F(VantrelSim, TableStaysAlignedWithLongNamesAndTwelvePayloads) {
 
 // The README's pictures are what its command makes of the demo today.
 TEST_F(VantrelSim, DocsPicturesAreTheDemosOwn) {
-  const Result result =
-      Run({kDemoScenario, "--timeline", kDemoTimeline, "--ring", dir / "ring.svg", "--mass-plot",
-           dir / "mass-plot.svg", "--polar", dir / "polar.svg", "--hud-dir", dir});
+  const Result result = Run({kDemoScenario, "--timeline", kDemoTimeline, "--ring", dir / "ring.svg",
+                             "--mass-plot", dir / "mass-plot.svg", "--polar", dir / "polar.svg",
+                             "--mesh", dir / "mesh.svg", "--hud-dir", dir});
   ASSERT_EQ(result.status, 0) << result.err;
-  const std::vector<std::string> pictures = {"hud-1.svg",     "hud-2.svg", "hud-3.svg",
-                                             "mass-plot.svg", "polar.svg", "ring.svg"};
+  const std::vector<std::string> pictures = {"hud-1.svg", "hud-2.svg", "hud-3.svg", "mass-plot.svg",
+                                             "mesh.svg",  "polar.svg", "ring.svg"};
   // A frame a hud event, and each picture one a renderer draws.
   EXPECT_EQ(Files(), pictures);
   for (const std::string& name : pictures) {

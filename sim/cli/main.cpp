@@ -38,8 +38,10 @@
 #include "run/simulation.h"
 #include "run/text.h"
 #include "run/timeline.h"
+#include "run/vessel_mesh.h"
 #include "views/hud_svg.h"
 #include "views/mass_plot.h"
+#include "views/mesh_svg.h"
 #include "views/polar_chart.h"
 #include "views/ring_svg.h"
 #include "views/run_table.h"
@@ -88,6 +90,7 @@ struct Options {
   std::string ring;
   std::string mass_plot;
   std::string hud_dir;
+  std::string mesh;
   bool version = false;
 };
 
@@ -242,6 +245,10 @@ void DefineOptions(CLI::App& app, Options& options) {
       ->type_name("FILE.svg");
   app.add_option("--mass-plot", options.mass_plot, Help("Plot the ring's empty mass against time"))
       ->type_name("FILE.svg");
+  app.add_option("--mesh", options.mesh,
+                 Help("Draw the ring's mesh, read from the add-on root's Meshes/, from two "
+                      "viewpoints with its ports named"))
+      ->type_name("FILE.svg");
   app.add_option("--hud-dir", options.hud_dir,
                  Help("Write each hud event's frame to DIR/hud-N.svg, with a caption"))
       ->type_name("DIR");
@@ -313,8 +320,9 @@ Plan PlanRun(const Options& options) {
   if (!options.trace.empty() && !EndsWith(options.trace, ".csv")) {
     throw sim::UsageError("--trace: " + options.trace + ": the trace must be .csv");
   }
-  for (const auto& [option, path] :
-       {std::pair{"--ring", options.ring}, {"--mass-plot", options.mass_plot}}) {
+  for (const auto& [option, path] : {std::pair{"--ring", options.ring},
+                                     {"--mass-plot", options.mass_plot},
+                                     {"--mesh", options.mesh}}) {
     if (!path.empty() && !EndsWith(path, ".svg")) {
       throw sim::UsageError(std::string(option) + ": " + path + ": the picture must be .svg");
     }
@@ -361,6 +369,17 @@ std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
     outputs.push_back({{"--mass-plot", options.mass_plot}, Text([&] {
                          return sim::MassPlotSvg(records.trace.trace(),
                                                  sim::RecordRings(sim::world()));
+                       })});
+  }
+  if (!options.mesh.empty()) {
+    // Read before the run, as the simulator reads it when the vessel is made.
+    const std::vector<VesselObject*> vessels = simulation.ModuleVessels();
+    if (vessels.empty()) throw sim::InputError("--mesh: the scenario has no vessel of a module");
+    const VesselObject& vessel = *vessels.front();
+    outputs.push_back({{"--mesh", options.mesh},
+                       Text([mesh = sim::ReadVesselMesh(plan.root, vessel),
+                             ports = sim::PortLabels(vessel), title = vessel.meshes.front()] {
+                         return sim::MeshSvg(mesh, ports, title + ".msh, as read back");
                        })});
   }
   if (!options.hud_dir.empty()) {

@@ -54,7 +54,8 @@ void VESSEL::SetCameraOffset(const VECTOR3& offset) const {
 }
 
 unsigned int VESSEL::AddMesh(const char* name, const VECTOR3* offset) const {
-  const unsigned int mesh = vessel_->mesh_count++;
+  const auto mesh = static_cast<unsigned int>(vessel_->meshes.size());
+  vessel_->meshes.emplace_back(name != nullptr ? name : "");
   sim::RecordDefinition(*vessel_, [&] {
     const std::string offset_text = offset != nullptr ? sim::ArgumentText(*offset) : "null";
     return "AddMesh(" + sim::ArgumentText(name) + ", " + offset_text +

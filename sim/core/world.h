@@ -55,7 +55,7 @@ struct VesselObject {
   VESSEL* interface = nullptr;
 
   double empty_mass = 0.0;
-  unsigned int mesh_count = 0;
+  std::vector<std::string> meshes;  // as AddMesh named them, in order
   std::vector<std::unique_ptr<AttachmentObject>> attachments;
   std::vector<std::unique_ptr<AirfoilObject>> airfoils;
   AttachmentObject* attached_to = nullptr;  // the parent's attachment holding this vessel

@@ -4,6 +4,7 @@
 // fills them from the simulator's world; the views read nothing else.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -164,6 +165,57 @@ struct PolarSweep {
 struct Polars {
   PolarSweep angle;              // one point a degree
   std::vector<PolarSweep> mach;  // at 0 and at 90 degrees, Mach 0 to 3 by 0.01
+};
+
+// A mesh, as the simulator's plain-text mesh format holds it: groups of
+// triangles, each group of one material, in the vessel's frame (metres; x
+// right, y up, z forward).
+
+struct MeshPoint {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+struct MeshVertex {
+  MeshPoint position;
+  MeshPoint normal;  // of unit length, out of the body
+};
+
+struct MeshGroup {
+  int material = 0;  // 1 for the first of the mesh's materials; 0 for the simulator's default
+  std::vector<MeshVertex> vertices;
+  // Indices into the group's vertices; the simulator draws a triangle on the
+  // side toward which (v1 - v0) x (v2 - v0) points.
+  std::vector<std::array<int, 3>> triangles;
+};
+
+struct MeshColour {
+  double r = 0.0;
+  double g = 0.0;
+  double b = 0.0;
+  double a = 1.0;
+};
+
+struct MeshMaterial {
+  std::string name;
+  MeshColour diffuse;
+  MeshColour ambient;
+  MeshColour specular;
+  double specular_power = 0.0;
+  MeshColour emissive;
+};
+
+struct Mesh {
+  std::vector<MeshGroup> groups;
+  std::vector<MeshMaterial> materials;
+};
+
+// A point of the mesh to name in a picture, with the way it faces: a port.
+struct MeshLabel {
+  std::string name;
+  MeshPoint position;
+  MeshPoint direction;  // a unit vector
 };
 
 }  // namespace sim

@@ -1,7 +1,7 @@
 # The add-on archives as users get them: cpack packs one archive for each
 # generation of the simulator, each holds exactly the add-on's files in the
-# simulator's folder layout, and the DLL in it is of its architecture, with
-# the expected export and import tables.
+# simulator's folder layout, its mesh is the one the build wrote, and the DLL
+# in it is of its architecture, with the expected export and import tables.
 #
 # Usage: cmake -D CPACK=<cpack> -D BUILD_DIR=<build> -D WORK_DIR=<scratch>
 #              -D READOBJ=<llvm-readobj> -D ARCHIVES=<name>=<arch>[|...]
@@ -9,7 +9,8 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(expected_files Config/Vessels/vantrel.cfg Doc/vantrel.txt Modules/vantrel.dll)
+set(expected_files Config/Vessels/vantrel.cfg Doc/vantrel.txt LICENSE
+  Meshes/Quendrall/vantrel.msh Modules/vantrel.dll)
 # The machine in each architecture's COFF header, as llvm-readobj names it.
 set(machine_x86_64 IMAGE_FILE_MACHINE_AMD64)
 set(machine_i686 IMAGE_FILE_MACHINE_I386)
@@ -54,6 +55,11 @@ foreach(archive IN LISTS archives)
     WORKING_DIRECTORY ${unpacked} RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${zip}: cannot be unpacked (${status})")
+  endif()
+  file(SHA256 ${unpacked}/Meshes/Quendrall/vantrel.msh packed_mesh)
+  file(SHA256 ${BUILD_DIR}/Meshes/Quendrall/vantrel.msh built_mesh)
+  if(NOT packed_mesh STREQUAL built_mesh)
+    message(FATAL_ERROR "${zip}: Meshes/Quendrall/vantrel.msh is not the mesh the build wrote")
   endif()
   set(DLL ${unpacked}/Modules/vantrel.dll)
   execute_process(COMMAND ${READOBJ} --file-headers ${DLL} OUTPUT_VARIABLE headers)

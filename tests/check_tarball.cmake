@@ -1,0 +1,66 @@
+# The Linux add-on tarball as users get it: it holds exactly the add-on's
+# files under one top folder, its mesh is the one the build wrote and, with
+# STRIPPED, its program and module carry no symbol table.
+#
+# Usage: cmake [-D CPACK=<cpack> -D WORK_DIR=<scratch>] -D BUILD_DIR=<build>
+#              [-D TARBALL=<file>] [-D STRIPPED=ON -D READELF=<readelf>]
+#              -P check_tarball.cmake
+# With CPACK the tarball is packed anew into WORK_DIR from the build tree.
+
+cmake_minimum_required(VERSION 3.25)
+
+set(expected_files Config/Vessels/vantrel.cfg LICENSE Meshes/Quendrall/vantrel.msh
+  Modules/vantrel.so README.txt bin/vantrel-sim examples/demo.scn examples/demo.timeline)
+
+if(CPACK)
+  file(REMOVE_RECURSE ${WORK_DIR})
+  execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
+    OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cpack failed (status ${status}):\n${output}")
+  endif()
+  file(GLOB TARBALL ${WORK_DIR}/*.tar.gz)
+else()
+  get_filename_component(WORK_DIR ${TARBALL} DIRECTORY)
+  set(WORK_DIR ${WORK_DIR}/tarball-check)
+  file(REMOVE_RECURSE ${WORK_DIR})
+endif()
+list(LENGTH TARBALL count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one tarball, found '${TARBALL}'")
+endif()
+
+set(unpacked ${WORK_DIR}/unpacked)
+file(MAKE_DIRECTORY ${unpacked})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf ${TARBALL}
+  WORKING_DIRECTORY ${unpacked} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${TARBALL}: cannot be unpacked (${status})")
+endif()
+file(GLOB top LIST_DIRECTORIES true ${unpacked}/*)
+list(LENGTH top count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "${TARBALL}: expected one top folder, found '${top}'")
+endif()
+file(GLOB_RECURSE entries RELATIVE ${top} ${top}/*)
+list(SORT entries)
+if(NOT entries STREQUAL expected_files)
+  message(FATAL_ERROR "${TARBALL}: holds '${entries}', not '${expected_files}'")
+endif()
+
+file(SHA256 ${top}/Meshes/Quendrall/vantrel.msh packed_mesh)
+file(SHA256 ${BUILD_DIR}/Meshes/Quendrall/vantrel.msh built_mesh)
+if(NOT packed_mesh STREQUAL built_mesh)
+  message(FATAL_ERROR "${TARBALL}: Meshes/Quendrall/vantrel.msh is not the mesh the build wrote")
+endif()
+
+if(STRIPPED)
+  foreach(binary bin/vantrel-sim Modules/vantrel.so)
+    execute_process(COMMAND ${READELF} -S ${top}/${binary} OUTPUT_VARIABLE sections
+      RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR sections MATCHES "\\.symtab|\\.debug_")
+      message(FATAL_ERROR "${TARBALL}: ${binary} is not stripped")
+    endif()
+  endforeach()
+endif()
+message(STATUS "${TARBALL}: ${entries}")

@@ -855,13 +855,21 @@ TEST_F(VantrelSim, AnOutputThatMayNotBeWrittenIsRefusedBeforeTheRun) {
   WriteFile(kept, "old\n");
   fs::permissions(kept, static_cast<fs::perms>(0444));
   // Root may write anything: the program then runs as nobody, who may reach
-  // the folder but own nothing in it.
+  // the folder but own nothing in it, from a copy of the add-on there (the
+  // build tree's folders may be closed to others).
   std::vector<std::string> as_user;
   if (geteuid() == 0) {
     fs::permissions(dir, static_cast<fs::perms>(0755));
     as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   }
-  const Result result = Run({kDemoScenario, "--save", kept}, VANTREL_SIM_PATH, as_user);
+  const fs::path build = VANTREL_BUILD_DIR;
+  for (const char* file : {"Modules/vantrel.so", "Config/Vessels/vantrel.cfg"}) {
+    fs::create_directories((dir / "addon" / file).parent_path());
+    fs::copy_file(build / file, dir / "addon" / file);
+  }
+  fs::create_directories(dir / "addon/bin");
+  fs::copy_file(VANTREL_SIM_PATH, dir / "addon/bin/vantrel-sim");
+  const Result result = Run({"--save", kept}, dir / "addon/bin/vantrel-sim", as_user);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "vantrel-sim: --save: cannot write " + kept.string() + ": Permission denied\n");

@@ -87,6 +87,6 @@ TEST_F(EntryPoints, InstancesAreIndependent) {
   EXPECT_NE(Ring(first).payload_port[0], Ring(second).payload_port[0]);
   sim::world().RemoveVessel(first);
   sim::World::DefineClass(second);
-  EXPECT_EQ(second.attachments.size(), 24U);
-  EXPECT_EQ(Ring(second).payload_port[0], second.attachments[12].get());
+  EXPECT_EQ(second.attachments().size(), 24U);
+  EXPECT_EQ(Ring(second).payload_port[0], second.attachments()[12]);
 }

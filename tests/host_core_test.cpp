@@ -56,6 +56,6 @@ TEST(World, FindsTheEarliestVesselOfANameAndForgetsARemovedOne) {
   world.RemoveVessel(second);
   EXPECT_EQ(world.Find("Twin"), nullptr);
   ASSERT_EQ(world.vessels().size(), 1U);
-  EXPECT_EQ(world.vessels().front().get(), &other);
+  EXPECT_EQ(&*world.vessels().begin(), &other);
   world.Clear();
 }

@@ -38,9 +38,9 @@ class HostPayloadServices : public ::testing::Test {
 TEST_F(HostPayloadServices, AttachesAPayloadOnlyToAFreePointOfThatId) {
   VesselObject* payload = sim::world().AttachPayload(*carrier_object, "P2", "Crate", 42.0);
   ASSERT_NE(payload, nullptr);
-  EXPECT_EQ(payload->attached_to, carrier_object->attachments[1].get());
-  EXPECT_EQ(Carrier().GetAttachmentStatus(carrier_object->attachments[1].get()), payload);
-  EXPECT_EQ(Carrier().GetAttachmentStatus(carrier_object->attachments[0].get()), nullptr);
+  EXPECT_EQ(payload->attached_to, carrier_object->attachments()[1]);
+  EXPECT_EQ(Carrier().GetAttachmentStatus(carrier_object->attachments()[1]), payload);
+  EXPECT_EQ(Carrier().GetAttachmentStatus(carrier_object->attachments()[0]), nullptr);
   EXPECT_EQ(sim::host_counters().Of(*carrier_object).attachment_queries, 2);
   EXPECT_EQ(oapiGetMass(payload), 42.0);
   EXPECT_EQ(sim::host_counters().Of(*payload).mass_queries, 1);
@@ -51,7 +51,7 @@ TEST_F(HostPayloadServices, AttachesAPayloadOnlyToAFreePointOfThatId) {
 }
 
 TEST_F(HostPayloadServices, DetachChildReleasesWhatIsAttachedAndNothingElse) {
-  AttachmentObject* point = carrier_object->attachments[0].get();
+  AttachmentObject* point = carrier_object->attachments()[0];
   EXPECT_FALSE(Carrier().DetachChild(point, 0.3));
   EXPECT_FALSE(Carrier().DetachChild(nullptr, 0.3));
 
@@ -78,14 +78,14 @@ TEST_F(HostPayloadServices, ReleasesStayListedOnTheCarrierUntilEitherIsRemoved) 
   VesselObject* first = sim::world().AttachPayload(*carrier_object, "P1", "First", 1.0);
   VesselObject* second = sim::world().AttachPayload(*carrier_object, "P2", "Second", 2.0);
   ASSERT_NE(second, nullptr);
-  EXPECT_TRUE(Carrier().DetachChild(carrier_object->attachments[1].get(), 0.3));
-  EXPECT_TRUE(Carrier().DetachChild(carrier_object->attachments[0].get(), 0.3));
-  EXPECT_EQ(carrier_object->first_released, second);
+  EXPECT_TRUE(Carrier().DetachChild(carrier_object->attachments()[1], 0.3));
+  EXPECT_TRUE(Carrier().DetachChild(carrier_object->attachments()[0], 0.3));
+  EXPECT_EQ(carrier_object->definition->first_released, second);
   EXPECT_EQ(second->next_released, first);
-  EXPECT_EQ(carrier_object->last_released, first);
+  EXPECT_EQ(carrier_object->definition->last_released, first);
 
   sim::world().RemoveVessel(*second);
-  EXPECT_EQ(carrier_object->first_released, first);
+  EXPECT_EQ(carrier_object->definition->first_released, first);
   EXPECT_EQ(first->previous_released, nullptr);
   sim::world().RemoveVessel(*carrier_object);
   EXPECT_EQ(first->released_from, nullptr);

@@ -23,7 +23,7 @@ class PayloadRelease : public LoadedModule {
   }
   void Step() { Callbacks(*ring).clbkStepBegin(10.0, 0.02, 60000.0); }
   int& Selected() { return Ring(*ring).next_payload; }
-  AttachmentObject& Port(int index) { return *ring->attachments[index]; }
+  AttachmentObject& Port(int index) { return *ring->attachments()[index]; }
 
   VesselObject* ring = nullptr;
   char keyboard[OAPI_KEYSTATE_SIZE] = {};

@@ -16,21 +16,23 @@ const double kPi = 3.141592653589793;
 AirfoilHandle VESSEL::CreateAirfoil3(AIRFOIL_ORIENTATION orientation, const VECTOR3& reference,
                                      AirfoilCoeffFunc coefficients, void* context, double chord,
                                      double area, double aspect_ratio) const {
-  vessel_->airfoils.push_back(std::make_unique<AirfoilObject>(AirfoilObject{
+  std::vector<std::unique_ptr<AirfoilObject>>& airfoils =
+      sim::world().DefinitionOf(*vessel_).airfoils;
+  airfoils.push_back(std::make_unique<AirfoilObject>(AirfoilObject{
       vessel_, orientation, reference, coefficients, context, chord, area, aspect_ratio}));
   sim::RecordDefinition(*vessel_, [&] {
     return sim::CallText("CreateAirfoil3", orientation, reference, coefficients,
                          static_cast<const void*>(context), chord, area, aspect_ratio) +
-           " = #" + std::to_string(vessel_->airfoils.size() - 1);
+           " = #" + std::to_string(airfoils.size() - 1);
   });
-  return vessel_->airfoils.back().get();
+  return airfoils.back().get();
 }
 
 // Lift-induced drag of a finite wing: cl^2 / (pi * A * e), with A the aspect
 // ratio and e the span efficiency (1 for an elliptic lift distribution).
 double oapiGetInducedDrag(double cl, double aspect_ratio, double efficiency) {
-  if (sim::world().probe != nullptr) {
-    sim::world().probe->InducedDragAsked({cl, aspect_ratio, efficiency});
+  if (sim::World::probe != nullptr) {
+    sim::World::probe->InducedDragAsked({cl, aspect_ratio, efficiency});
   }
   return cl * cl / (kPi * aspect_ratio * efficiency);
 }
@@ -45,8 +47,8 @@ double oapiGetInducedDrag(double cl, double aspect_ratio, double efficiency) {
 //   to 1 / sqrt(M^2 - 1), scaled to meet cd_max at M3.
 // A NaN Mach number gives NaN.
 double oapiGetWaveDrag(double mach, double mach1, double mach2, double mach3, double cd_max) {
-  if (sim::world().probe != nullptr) {
-    sim::world().probe->WaveDragAsked({mach, mach1, mach2, mach3, cd_max});
+  if (sim::World::probe != nullptr) {
+    sim::World::probe->WaveDragAsked({mach, mach1, mach2, mach3, cd_max});
   }
   if (mach < mach1) return 0.0;
   if (mach < mach2) {

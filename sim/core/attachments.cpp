@@ -5,7 +5,7 @@
 #include "host/vessel.h"
 
 VesselHandle VESSEL::GetAttachmentStatus(AttachmentHandle attachment) const {
-  if (sim::world().probe != nullptr) sim::world().probe->AttachmentQueried(*vessel_);
+  if (sim::World::probe != nullptr) sim::World::probe->AttachmentQueried(*vessel_);
   return attachment != nullptr ? attachment->child : nullptr;
 }
 
@@ -13,7 +13,7 @@ VesselHandle VESSEL::GetAttachmentStatus(AttachmentHandle attachment) const {
 // left; the result is as host/vessel.h says.
 bool VESSEL::DetachChild(AttachmentHandle attachment, double velocity) const {
   if (attachment == nullptr) return false;
-  if (sim::world().probe != nullptr) sim::world().probe->DetachRequested(*attachment);
+  if (sim::World::probe != nullptr) sim::World::probe->DetachRequested(*attachment);
   VesselObject* const child = attachment->child;
   if (child == nullptr) return false;
   attachment->child = nullptr;

@@ -64,7 +64,7 @@ bool VESSEL3::clbkLoadPanel2D(int /*id*/, void* /*panel*/, unsigned long /*viewp
   return false;
 }
 bool VESSEL3::clbkDrawHUD(int /*mode*/, const HUDPAINTSPEC* /*spec*/, oapi::Sketchpad* /*skp*/) {
-  if (sim::world().probe != nullptr) sim::world().probe->DefaultHudDrawn(*GetHandle());
+  if (sim::World::probe != nullptr) sim::World::probe->DefaultHudDrawn(*GetHandle());
   return true;
 }
 void VESSEL3::clbkRenderHUD(int /*mode*/, const HUDPAINTSPEC* /*spec*/, void* /*texture*/) {}

@@ -9,7 +9,7 @@
 
 // The simulator keeps nothing of a module's start-up; a probe hears of it.
 void InitLib(HINSTANCE module) {
-  if (sim::world().probe != nullptr) sim::world().probe->LibraryStarted(module);
+  if (sim::World::probe != nullptr) sim::World::probe->LibraryStarted(module);
 }
 
 namespace {
@@ -39,7 +39,7 @@ bool SkipBlanks(std::string_view& text) {
 // "Mmm dd yyyy", as compilers write their build date, becomes yymmdd:
 // "Aug 28 2016" is 160828. Any other text gives 0.
 int Date2Int(char* date) {
-  sim::HostProbe* probe = sim::world().probe;
+  sim::HostProbe* probe = sim::World::probe;
   if (probe != nullptr) {
     if (const std::optional<int> answer = probe->DateConverted()) return *answer;
   }

@@ -8,13 +8,13 @@
 
 // A generic vessel carries no fuel: its mass is its empty mass.
 double oapiGetMass(VesselHandle vessel) {
-  if (sim::world().probe != nullptr) sim::world().probe->MassQueried(*vessel);
+  if (sim::World::probe != nullptr) sim::World::probe->MassQueried(*vessel);
   return vessel->empty_mass;
 }
 
 // Cuts and terminates the name as host/api.h promises.
 void oapiGetObjectName(VesselHandle vessel, char* name, int size) {
-  if (sim::world().probe != nullptr) sim::world().probe->NameQueried(*vessel);
+  if (sim::World::probe != nullptr) sim::World::probe->NameQueried(*vessel);
   if (name == nullptr || size <= 0) return;
   const std::size_t length = std::min(vessel->name.size(), static_cast<std::size_t>(size) - 1);
   std::memcpy(name, vessel->name.data(), length);

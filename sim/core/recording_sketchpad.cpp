@@ -10,7 +10,7 @@ namespace sim {
 namespace {
 
 // Numbered only for a probe, which orders calls against each other.
-unsigned long CallNumber() { return world().probe != nullptr ? world().probe->NumberCall() : 0; }
+unsigned long CallNumber() { return World::probe != nullptr ? World::probe->NumberCall() : 0; }
 
 }  // namespace
 

@@ -23,15 +23,19 @@ bool ScenarioBlock::NextLine(char*& line) {
 }
 
 void WriteOwnState(const VesselObject& vessel, ScenarioBlock& block) {
-  block.Write(std::string(kStatusKey) + vessel.status);
-  for (const std::string& line : vessel.kept_scenario_lines) block.Write(line);
+  block.Write(std::string(kStatusKey) + *vessel.status);
+  if (vessel.kept_scenario_lines == nullptr) return;
+  for (const std::string& line : *vessel.kept_scenario_lines) block.Write(line);
 }
 
 void ReadOwnState(VesselObject& vessel, const std::string& line) {
   if (line.compare(0, kStatusKey.size(), kStatusKey) == 0) {
-    vessel.status = line.substr(kStatusKey.size());
+    vessel.status = &world().Intern(std::string_view(line).substr(kStatusKey.size()));
   } else {
-    vessel.kept_scenario_lines.push_back(line);
+    if (vessel.kept_scenario_lines == nullptr) {
+      vessel.kept_scenario_lines = std::make_unique<std::vector<std::string>>();
+    }
+    vessel.kept_scenario_lines->push_back(line);
   }
 }
 
@@ -75,6 +79,6 @@ void oapiWriteScenario_string(void* scenario, char* key, char* value) {
 // shown to a probe: modules pass on what they got.
 // NOLINTNEXTLINE(readability-non-const-parameter): the simulator's signature
 void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
-  if (sim::world().probe != nullptr) sim::world().probe->ScenarioLineParsed(*vessel_, line, status);
+  if (sim::World::probe != nullptr) sim::World::probe->ScenarioLineParsed(*vessel_, line, status);
   sim::ReadOwnState(*vessel_, line);
 }

@@ -54,8 +54,9 @@ void VESSEL::SetCameraOffset(const VECTOR3& offset) const {
 }
 
 unsigned int VESSEL::AddMesh(const char* name, const VECTOR3* offset) const {
-  const auto mesh = static_cast<unsigned int>(vessel_->meshes.size());
-  vessel_->meshes.emplace_back(name != nullptr ? name : "");
+  std::vector<std::string>& meshes = sim::world().DefinitionOf(*vessel_).meshes;
+  const auto mesh = static_cast<unsigned int>(meshes.size());
+  meshes.emplace_back(name != nullptr ? name : "");
   sim::RecordDefinition(*vessel_, [&] {
     const std::string offset_text = offset != nullptr ? sim::ArgumentText(*offset) : "null";
     return "AddMesh(" + sim::ArgumentText(name) + ", " + offset_text +
@@ -73,11 +74,16 @@ void VESSEL::SetMeshVisibilityMode(unsigned int mesh, unsigned short mode) const
 AttachmentHandle VESSEL::CreateAttachment(bool to_parent, const VECTOR3& position,
                                           const VECTOR3& direction, const VECTOR3& rotation,
                                           const char* id, bool loose) const {
-  vessel_->attachments.push_back(std::make_unique<AttachmentObject>(
-      AttachmentObject{vessel_, to_parent, position, direction, rotation, id, loose}));
+  AttachmentObject& point = sim::world().AddAttachment(*vessel_);
+  point.to_parent = to_parent;
+  point.loose = loose;
+  point.position = position;
+  point.direction = direction;
+  point.rotation = rotation;
+  point.id = &sim::world().Intern(id != nullptr ? id : "");
   sim::RecordDefinition(*vessel_, [&] {
     return sim::CallText("CreateAttachment", to_parent, position, direction, rotation, id, loose) +
-           " = #" + std::to_string(vessel_->attachments.size() - 1);
+           " = #" + std::to_string(vessel_->attachments().size() - 1);
   });
-  return vessel_->attachments.back().get();
+  return &point;
 }

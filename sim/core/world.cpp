@@ -1,6 +1,7 @@
 #include "core/world.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/module_loader.h"
 #include "host/vessel.h"
@@ -12,7 +13,7 @@ namespace {
 // Takes vessel out of the list of what its former parent released.
 void ForgetRelease(VesselObject& vessel) {
   if (vessel.released_from == nullptr) return;
-  VesselObject& owner = *vessel.released_from->owner;
+  VesselDefinition& owner = *vessel.released_from->owner->definition;
   (vessel.previous_released != nullptr ? vessel.previous_released->next_released
                                        : owner.first_released) = vessel.next_released;
   (vessel.next_released != nullptr ? vessel.next_released->previous_released
@@ -22,22 +23,75 @@ void ForgetRelease(VesselObject& vessel) {
   vessel.released_from = nullptr;
 }
 
+size_t HashOf(std::string_view name) { return std::hash<std::string_view>()(name); }
+
+// What the simulator says of a vessel that no scenario line says otherwise.
+const char kDefaultStatus[] = "Orbiting Earth";
+
 }  // namespace
 
-VesselObject& World::AddVessel(std::string name, std::string class_name) {
-  auto vessel = std::make_unique<VesselObject>();
-  vessel->name = std::move(name);
-  vessel->class_name = std::move(class_name);
-  vessel->serial = vessels_added_++;
-  const auto place = vessels_.insert(vessels_.end(), std::move(vessel));
-  by_name_.emplace((*place)->name, place);
-  return **place;
+// A slot's parts: the hash's upper half, and the vessel's place plus one.
+std::uint64_t SlotValue(size_t hash, size_t place) {
+  return (static_cast<std::uint64_t>(hash) & 0xffffffff00000000U) | (place + 1);
+}
+
+size_t World::SlotOf(std::string_view name, size_t hash) const {
+  const size_t mask = by_name_.size() - 1;
+  const std::uint64_t tag = SlotValue(hash, 0) - 1;
+  size_t slot = hash & mask;
+  while (by_name_[slot] != 0 &&
+         ((by_name_[slot] & 0xffffffff00000000U) != tag || VesselIn(slot)->name != name)) {
+    slot = (slot + 1) & mask;
+  }
+  return slot;
+}
+
+VesselObject* World::VesselIn(size_t slot) const {
+  return by_name_[slot] == 0 ? nullptr : &vessels_[(by_name_[slot] & 0xffffffffU) - 1];
+}
+
+void World::Index(VesselObject& vessel, size_t place) {
+  // Grown to twice the slots before it is half full: every name moves to its
+  // slot in the new table, once.
+  if (2 * (named_ + 1) > by_name_.size()) {
+    std::vector<std::uint64_t> old(std::max<size_t>(16, 2 * by_name_.size()), 0);
+    old.swap(by_name_);
+    for (const std::uint64_t value : old) {
+      if (value == 0) continue;
+      const std::string& name = vessels_[(value & 0xffffffffU) - 1].name;
+      by_name_[SlotOf(name, HashOf(name))] = value;
+    }
+  }
+  const size_t hash = HashOf(vessel.name);
+  const size_t slot = SlotOf(vessel.name, hash);
+  if (by_name_[slot] == 0) {
+    by_name_[slot] = SlotValue(hash, place);
+    ++named_;
+    return;
+  }
+  VesselObject* last = VesselIn(slot);
+  while (last->next_of_name != nullptr) last = last->next_of_name;
+  last->next_of_name = &vessel;
+}
+
+VesselObject& World::AddVessel(std::string name, std::string class_name,
+                               const VesselModule* module) {
+  VesselObject& vessel = vessels_.Make();
+  vessel.name = std::move(name);
+  vessel.class_name = &Intern(class_name);
+  vessel.status = &Intern(kDefaultStatus);
+  if (module != nullptr) {
+    vessel.definition = &definitions_.Make();
+    vessel.definition->module = module;
+  }
+  ++vessel_count_;
+  Index(vessel, vessels_.size() - 1);
+  return vessel;
 }
 
 VesselObject* World::AddModuleVessel(std::string name, std::string class_name,
                                      const VesselModule& module) {
-  VesselObject& vessel = AddVessel(std::move(name), std::move(class_name));
-  vessel.module = &module;
+  VesselObject& vessel = AddVessel(std::move(name), std::move(class_name), &module);
   vessel.interface = module.ovcInit(&vessel, 1);
   if (vessel.interface == nullptr) {
     RemoveVessel(vessel);
@@ -57,10 +111,22 @@ VesselObject* World::AttachPayload(VesselObject& parent, std::string_view point_
   return &payload;
 }
 
+VesselDefinition& World::DefinitionOf(VesselObject& vessel) {
+  if (vessel.definition == nullptr) vessel.definition = &definitions_.Make();
+  return *vessel.definition;
+}
+
+AttachmentObject& World::AddAttachment(VesselObject& owner) {
+  AttachmentObject& point = attachments_.Make();
+  point.owner = &owner;
+  DefinitionOf(owner).attachments.push_back(&point);
+  return point;
+}
+
 AttachmentObject* World::FindAttachment(const VesselObject& vessel, std::string_view id) {
-  const auto found = std::find_if(vessel.attachments.begin(), vessel.attachments.end(),
-                                  [&](const auto& point) { return point->id == id; });
-  return found != vessel.attachments.end() ? found->get() : nullptr;
+  const auto found = std::find_if(vessel.attachments().begin(), vessel.attachments().end(),
+                                  [&](const AttachmentObject* point) { return *point->id == id; });
+  return found != vessel.attachments().end() ? *found : nullptr;
 }
 
 void World::Attach(VesselObject& child, AttachmentObject& point) {
@@ -79,7 +145,7 @@ void World::Release(VesselObject& child, const AttachmentObject& point, double v
   child.release_velocity = velocity;
   child.release_time = time;
   child.released_from = &point;
-  VesselObject& owner = *point.owner;
+  VesselDefinition& owner = *point.owner->definition;
   child.previous_released = owner.last_released;
   (owner.last_released != nullptr ? owner.last_released->next_released : owner.first_released) =
       &child;
@@ -89,41 +155,86 @@ void World::Release(VesselObject& child, const AttachmentObject& point, double v
 void World::Unlink(VesselObject& vessel) const {
   if (probe != nullptr) probe->VesselRemoved(vessel);
   if (vessel.attached_to != nullptr) vessel.attached_to->child = nullptr;
-  for (const auto& attachment : vessel.attachments) {
+  for (AttachmentObject* attachment : vessel.attachments()) {
     if (attachment->child != nullptr) attachment->child->attached_to = nullptr;
+    attachment->child = nullptr;
   }
-  while (vessel.first_released != nullptr) ForgetRelease(*vessel.first_released);
+  if (vessel.definition != nullptr) {
+    while (vessel.definition->first_released != nullptr) {
+      ForgetRelease(*vessel.definition->first_released);
+    }
+  }
   ForgetRelease(vessel);
-  if (vessel.interface != nullptr) vessel.module->ovcExit(vessel.interface);
+  if (vessel.interface != nullptr) vessel.definition->module->ovcExit(vessel.interface);
 }
 
+// The vessel's place stays, marked removed and emptied: the vessels around it
+// keep theirs.
 void World::RemoveVessel(VesselObject& vessel) {
   Unlink(vessel);
-  auto named = by_name_.find(vessel.name);
-  while (named->second->get() != &vessel) ++named;
-  const Vessels::iterator place = named->second;
-  by_name_.erase(named);
-  vessels_.erase(place);
+  const size_t mask = by_name_.size() - 1;
+  size_t hole = SlotOf(vessel.name, HashOf(vessel.name));
+  if (VesselIn(hole) == &vessel) {
+    if (vessel.next_of_name != nullptr) {
+      // The next of the name takes the slot: its place, the same hash.
+      const size_t place = vessels_.PlaceOf(*vessel.next_of_name);
+      by_name_[hole] = SlotValue(HashOf(vessel.name), place);
+    } else {
+      // Open addressing: the names after the emptied slot move up to where a
+      // lookup that starts at their own slot finds them.
+      by_name_[hole] = 0;
+      --named_;
+      for (size_t next = (hole + 1) & mask; by_name_[next] != 0; next = (next + 1) & mask) {
+        const size_t home = HashOf(VesselIn(next)->name) & mask;
+        // Moves when its home is not within (hole, next], cyclically.
+        if ((next > hole && (home <= hole || home > next)) ||
+            (next < hole && home <= hole && home > next)) {
+          by_name_[hole] = by_name_[next];
+          by_name_[next] = 0;
+          hole = next;
+        }
+      }
+    }
+  } else {
+    VesselObject* before = VesselIn(hole);
+    while (before->next_of_name != &vessel) before = before->next_of_name;
+    before->next_of_name = vessel.next_of_name;
+  }
+  if (vessel.definition != nullptr) *vessel.definition = VesselDefinition{};
+  for (AttachmentObject* point : vessel.attachments()) *point = AttachmentObject{};
+  vessel = VesselObject{};
+  vessel.removed = true;
+  // An empty world gives its blocks back: made and removed, vessel after
+  // vessel, they leave nothing behind.
+  if (--vessel_count_ == 0) {
+    vessels_.Clear();
+    attachments_.Clear();
+    definitions_.Clear();
+  }
 }
 
 void World::Clear() {
-  by_name_.clear();
-  while (!vessels_.empty()) {
-    Unlink(*vessels_.back());
-    vessels_.pop_back();
+  // Newest first, as they would go one by one.
+  for (size_t index = vessels_.size(); index > 0; --index) {
+    if (!vessels_[index - 1].removed) Unlink(vessels_[index - 1]);
   }
+  vessels_.Clear();
+  attachments_.Clear();
+  definitions_.Clear();
+  vessel_count_ = 0;
+  by_name_.clear();
+  named_ = 0;
   time = 0.0;
   if (probe != nullptr) probe->WorldCleared();
 }
 
 VesselObject* World::Find(std::string_view name) const {
-  auto [named, end] = by_name_.equal_range(name);
-  VesselObject* earliest = nullptr;
-  for (; named != end; ++named) {
-    VesselObject* vessel = named->second->get();
-    if (earliest == nullptr || vessel->serial < earliest->serial) earliest = vessel;
-  }
-  return earliest;
+  return by_name_.empty() ? nullptr : VesselIn(SlotOf(name, HashOf(name)));
+}
+
+const std::string& World::Intern(std::string_view text) {
+  const auto found = texts_.find(text);
+  return found != texts_.end() ? *found : *texts_.emplace(text).first;
 }
 
 VESSEL3& Callbacks(const VesselObject& vessel) { return *static_cast<VESSEL3*>(vessel.interface); }

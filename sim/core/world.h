@@ -2,12 +2,12 @@
 // vessels' modules told it.
 #pragma once
 
-#include <list>
+#include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/host_probe.h"
@@ -20,16 +20,17 @@ namespace sim {
 class VesselModule;
 }  // namespace sim
 
-// One attachment point of a vessel.
+// One attachment point of a vessel. The world keeps a vessel's points one
+// after another, beside those of the vessels made before and after it.
 struct AttachmentObject {
   VesselObject* owner = nullptr;
+  VesselObject* child = nullptr;  // the vessel attached here, if any: read every step
   bool to_parent = false;
+  bool loose = false;
   VECTOR3 position{};
   VECTOR3 direction{};
   VECTOR3 rotation{};
-  std::string id;
-  bool loose = false;
-  VesselObject* child = nullptr;  // the vessel attached here, if any
+  const std::string* id = nullptr;  // the world's copy of the text
 };
 
 // One airfoil of a vessel, as its module defined it. The simulator calls the
@@ -45,44 +46,61 @@ struct AirfoilObject {
   double aspect_ratio = 0.0;
 };
 
-// One vessel of the simulation. Vessels of a module's class have an interface
-// that the module created; generic vessels have none.
-struct VesselObject {
-  unsigned long serial = 0;  // its place among the vessels in the order they were added
-  std::string name;
-  std::string class_name;
+// What a vessel has when something defined its parts: its module, what its
+// class setup defined, and the vessels released from its points. The world
+// makes it for module vessels and for a vessel given points; a payload has
+// none.
+struct VesselDefinition {
   const sim::VesselModule* module = nullptr;
-  VESSEL* interface = nullptr;
-
-  double empty_mass = 0.0;
-  std::vector<std::string> meshes;  // as AddMesh named them, in order
-  std::vector<std::unique_ptr<AttachmentObject>> attachments;
+  std::vector<AttachmentObject*> attachments;  // in the order they were made
   std::vector<std::unique_ptr<AirfoilObject>> airfoils;
+  std::vector<std::string> meshes;  // as AddMesh named them, in order
+  // The vessels released from the points, oldest first, linked through each
+  // other: removing a vessel forgets its releases without looking at every
+  // vessel, and a release allocates nothing.
+  VesselObject* first_released = nullptr;
+  VesselObject* last_released = nullptr;
+};
+
+// One vessel of the simulation. Vessels of a module's class have an interface
+// that the module created; generic vessels have none. The world keeps the
+// vessels one after another in the order they were made (a ring, then its
+// payloads, as a scenario lists them), what a time step reads first in each.
+struct VesselObject {
+  double empty_mass = 0.0;
+  VESSEL* interface = nullptr;
   AttachmentObject* attached_to = nullptr;  // the parent's attachment holding this vessel
+  VesselDefinition* definition = nullptr;  // null for a vessel none defined parts of
+
+  // The vessel's attachment points, none for a vessel none defined parts of.
+  const std::vector<AttachmentObject*>& attachments() const {
+    static const std::vector<AttachmentObject*> none;
+    return definition != nullptr ? definition->attachments : none;
+  }
+
+  std::string name;
+  const std::string* class_name = nullptr;  // the world's copy of the text
 
   // While class setup runs, a probe hears of each definition call; calls
   // outside it change the vessel only.
   bool in_class_setup = false;
-
+  bool removed = false;  // gone from the world; its place is not used again
   // The flight model that the vessel's interface was constructed with.
   int flight_model = -1;
 
-  std::optional<double> release_velocity;           // given when DetachChild released this vessel
+  double release_velocity = 0.0;                    // given when DetachChild released this vessel
   double release_time = 0.0;                        // the world's time at that release
   const AttachmentObject* released_from = nullptr;  // the point it left, while its owner exists
-  // The vessels released from this vessel's points, oldest first, linked
-  // through each other: removing a vessel forgets its releases without
-  // looking at every vessel, and a release allocates nothing.
-  VesselObject* first_released = nullptr;
-  VesselObject* last_released = nullptr;
-  VesselObject* next_released = nullptr;  // among those of the point's owner
+  VesselObject* next_released = nullptr;            // among those of the point's owner
   VesselObject* previous_released = nullptr;
+  VesselObject* next_of_name = nullptr;  // a later vessel of the same name, if any
 
-  // The simulator's own scenario state of the vessel: its status line and
-  // every other line of its block that it does not know, kept to be written
-  // back.
-  std::string status = "Orbiting Earth";
-  std::vector<std::string> kept_scenario_lines;
+  // The simulator's own scenario state of the vessel: its status line (the
+  // world's copy of the text) and every other line of its block that it does
+  // not know, kept to be written back (the others are few: made when the
+  // first comes).
+  const std::string* status = nullptr;
+  std::unique_ptr<std::vector<std::string>> kept_scenario_lines;
 };
 
 namespace sim {
@@ -92,8 +110,10 @@ inline constexpr char kPayloadClass[] = "payload";
 
 class World {
  public:
-  // A vessel of a generic class that no module defines.
-  VesselObject& AddVessel(std::string name, std::string class_name);
+  // A vessel of a generic class that no module defines; or, with its module,
+  // a module's vessel that is yet to get its interface.
+  VesselObject& AddVessel(std::string name, std::string class_name,
+                          const VesselModule* module = nullptr);
   // A vessel of a module's class, created and set up as the simulator does:
   // ovcInit, then class setup. Null when the module creates no interface.
   VesselObject* AddModuleVessel(std::string name, std::string class_name,
@@ -102,6 +122,11 @@ class World {
   // id of the parent; null, and no vessel made, when there is none.
   VesselObject* AttachPayload(VesselObject& parent, std::string_view point_id, std::string name,
                               double mass);
+  // What the vessel's module, or whoever defines its parts, defined of it:
+  // made the first time it is asked for.
+  VesselDefinition& DefinitionOf(VesselObject& vessel);
+  // A new attachment point of the owner's, after those it has.
+  AttachmentObject& AddAttachment(VesselObject& owner);
   // The vessel's attachment point with the given id, or null.
   static AttachmentObject* FindAttachment(const VesselObject& vessel, std::string_view id);
   // Attaches child to a point that holds nothing.
@@ -118,27 +143,114 @@ class World {
 
   // The earliest added vessel of that name, or null; found through an index.
   VesselObject* Find(std::string_view name) const;
+
+  // The world's copy of a text that many vessels share (a class name, a
+  // status, a point's id), kept for the program's life.
+  const std::string& Intern(std::string_view text);
+
+  // Objects of one kind made one after another into blocks of many: each
+  // keeps its place for its life, and what is made in a row lies in a row.
+  template <typename T>
+  class Blocks {
+   public:
+    T& Make() {
+      if (blocks_.empty() || used_ == kBlockSize) {
+        blocks_.push_back(std::make_unique<T[]>(kBlockSize));
+        used_ = 0;
+      }
+      return blocks_.back()[used_++];
+    }
+    size_t size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlockSize + used_; }
+    T& operator[](size_t index) const { return blocks_[index / kBlockSize][index % kBlockSize]; }
+    // The object's place, found block by block.
+    size_t PlaceOf(const T& object) const {
+      for (size_t block = 0; block < blocks_.size(); ++block) {
+        const T* first = blocks_[block].get();
+        if (!std::less<const T*>()(&object, first) && std::less<const T*>()(&object, first + kBlockSize)) {
+          return block * kBlockSize + static_cast<size_t>(&object - first);
+        }
+      }
+      return size();
+    }
+    void Clear() {
+      blocks_.clear();
+      used_ = 0;
+    }
+
+   private:
+    static constexpr size_t kBlockSize = 1024;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    size_t used_ = 0;
+  };
+
   // Every vessel, in the order they were added.
-  using Vessels = std::list<std::unique_ptr<VesselObject>>;
-  const Vessels& vessels() const { return vessels_; }
+  class Vessels {
+   public:
+    class iterator {
+     public:
+      iterator(const Blocks<VesselObject>& blocks, size_t index) : blocks_(&blocks), index_(index) {
+        Skip();
+      }
+      VesselObject& operator*() const { return (*blocks_)[index_]; }
+      VesselObject* operator->() const { return &(*blocks_)[index_]; }
+      iterator& operator++() {
+        ++index_;
+        Skip();
+        return *this;
+      }
+      bool operator==(const iterator& other) const { return index_ == other.index_; }
+      bool operator!=(const iterator& other) const { return index_ != other.index_; }
+
+     private:
+      void Skip() {
+        while (index_ < blocks_->size() && (*blocks_)[index_].removed) ++index_;
+      }
+      const Blocks<VesselObject>* blocks_;
+      size_t index_;
+    };
+    explicit Vessels(const World& world) : world_(world) {}
+    iterator begin() const { return {world_.vessels_, 0}; }
+    iterator end() const { return {world_.vessels_, world_.vessels_.size()}; }
+    size_t size() const { return world_.vessel_count_; }
+    bool empty() const { return world_.vessel_count_ == 0; }
+
+   private:
+    const World& world_;
+  };
+  Vessels vessels() const { return Vessels(*this); }
 
   // Seconds since the simulation started; whoever runs the time steps
   // advances it, and releases are stamped with it.
   double time = 0.0;
 
-  // Told of what the module asks and defines; set by tests only.
-  HostProbe* probe = nullptr;
+  // Told of what the module asks and defines; set by tests only. One for the
+  // one world, read without reaching the world on every query.
+  static inline HostProbe* probe = nullptr;
 
  private:
   // Ends everything the vessel has to do with the others and its module;
   // the vessel itself stays.
   void Unlink(VesselObject& vessel) const;
+  // The index's slot for the name, of that hash: the one holding its earliest
+  // vessel, or the empty one where it would go.
+  size_t SlotOf(std::string_view name, size_t hash) const;
+  VesselObject* VesselIn(size_t slot) const;
+  void Index(VesselObject& vessel, size_t place);
 
-  Vessels vessels_;
-  // By name; names a vessel's own text. A scenario never names two vessels
-  // alike, but tests may, so a name can hold several.
-  std::unordered_multimap<std::string_view, Vessels::iterator> by_name_;
-  unsigned long vessels_added_ = 0;
+  Blocks<VesselObject> vessels_;
+  Blocks<AttachmentObject> attachments_;
+  Blocks<VesselDefinition> definitions_;
+  size_t vessel_count_ = 0;
+  // By name, open addressing: a slot holds the earliest vessel of a name, as
+  // a part of its name's hash above the vessel's place among the vessels
+  // plus one, or 0. At most half the slots are full, so a lookup finds its
+  // slot at the first probe or soon after, and reads no other vessel's name
+  // on the way unless the parts of their hashes agree. Later vessels of the
+  // same name (tests make them; a scenario never does) follow the earliest
+  // through next_of_name.
+  std::vector<std::uint64_t> by_name_;
+  size_t named_ = 0;  // full slots
+  std::set<std::string, std::less<>> texts_;
 };
 
 // The one world that the simulator's exported functions act on.
@@ -148,8 +260,8 @@ World& world();
 // call's text is made only when a probe listens.
 template <typename MakeText>
 void RecordDefinition(const VesselObject& vessel, MakeText make_text) {
-  if (world().probe != nullptr && vessel.in_class_setup)
-    world().probe->Defined(vessel, make_text());
+  if (World::probe != nullptr && vessel.in_class_setup)
+    World::probe->Defined(vessel, make_text());
 }
 
 // The callbacks of a module vessel: every one answers those of the newest

@@ -140,11 +140,11 @@ EventRecord Flight::Record(const VesselObject& vessel, const std::string& event,
   record.empty_mass = vessel.empty_mass;
   const std::string selected = SelectedPort(vessel);
   if (selected != "-") record.port = selected;
-  for (size_t index = 0; index < vessel.attachments.size(); ++index) {
-    const AttachmentObject& point = *vessel.attachments[index];
+  for (size_t index = 0; index < vessel.attachments().size(); ++index) {
+    const AttachmentObject& point = *vessel.attachments()[index];
     if (point.child == nullptr) continue;
-    record.attached.push_back({point.id, point.child->name, index});
-    if (point.id == selected) record.payload = point.child->name;
+    record.attached.push_back({*point.id, point.child->name, index});
+    if (*point.id == selected) record.payload = point.child->name;
   }
   return record;
 }
@@ -177,8 +177,8 @@ TextWidths MeasureRun(const Simulation& simulation, const std::vector<TimelineEv
   }
   for (const VesselObject* vessel : simulation.ModuleVessels()) {
     widths.vessel = std::max(widths.vessel, DisplayWidth(vessel->name));
-    for (const auto& point : vessel->attachments) {
-      widths.port = std::max(widths.port, DisplayWidth(point->id));
+    for (const auto& point : vessel->attachments()) {
+      widths.port = std::max(widths.port, DisplayWidth(*point->id));
       if (point->child != nullptr) {
         widths.payload = std::max(widths.payload, DisplayWidth(point->child->name));
       }

@@ -13,19 +13,19 @@ RingRecord RecordRing(const VesselObject& ring) {
   record.vessel = ring.name;
   record.selected = SelectedPort(ring);
   record.empty_mass = ring.empty_mass;
-  for (const auto& point : ring.attachments) {
+  for (const auto& point : ring.attachments()) {
     if (point->to_parent) continue;
-    PortRecord port{point->id, RecordOf(point->position), RecordOf(point->direction), "", 0.0};
+    PortRecord port{*point->id, RecordOf(point->position), RecordOf(point->direction), "", 0.0};
     if (point->child != nullptr) {
       port.payload = point->child->name;
       port.payload_mass = point->child->empty_mass;
     }
     record.ports.push_back(std::move(port));
   }
-  for (const VesselObject* vessel = ring.first_released; vessel != nullptr;
+  for (const VesselObject* vessel = ring.definition->first_released; vessel != nullptr;
        vessel = vessel->next_released) {
-    record.releases.push_back({vessel->name, vessel->empty_mass, vessel->released_from->id,
-                               vessel->release_time, *vessel->release_velocity});
+    record.releases.push_back({vessel->name, vessel->empty_mass, *vessel->released_from->id,
+                               vessel->release_time, vessel->release_velocity});
   }
   return record;
 }
@@ -34,8 +34,8 @@ RingRecord RecordRing(const VesselObject& ring) {
 
 std::vector<RingRecord> RecordRings(const World& world) {
   std::vector<RingRecord> rings;
-  for (const auto& vessel : world.vessels()) {
-    if (vessel->interface != nullptr) rings.push_back(RecordRing(*vessel));
+  for (const VesselObject& vessel : world.vessels()) {
+    if (vessel.interface != nullptr) rings.push_back(RecordRing(vessel));
   }
   return rings;
 }

@@ -17,7 +17,7 @@ std::vector<std::string> PayloadBlock(const VesselObject& payload) {
   ScenarioBlock block;
   block.Write("MASS " + NumberText(payload.empty_mass));
   if (payload.attached_to != nullptr) {
-    block.Write("ATTACHED " + payload.attached_to->owner->name + ":" + payload.attached_to->id);
+    block.Write("ATTACHED " + payload.attached_to->owner->name + ":" + *payload.attached_to->id);
   }
   WriteOwnState(payload, block);
   return block.lines();
@@ -94,9 +94,16 @@ void Simulation::LoadEntry(const std::string& path, const ScenarioEntry& entry,
     VesselObject& payload = world().AddVessel(entry.name, entry.class_name);
     payload.empty_mass = lines.mass;
     for (const std::string& line : lines.others) ReadOwnState(payload, line);
-    // Attached once every vessel is there: a parent may come later.
+    if (lines.parent.empty()) return;
+    // Attached at once when its parent is there, as a scenario lists a
+    // ring before its payloads; otherwise once every vessel is, as a parent
+    // may come later.
+    if (world().Find(lines.parent) != nullptr) {
+      Attach(path, world(), payload, lines);
+      return;
+    }
     lines.others = {};
-    if (!lines.parent.empty()) attached.emplace_back(&payload, std::move(lines));
+    attached.emplace_back(&payload, std::move(lines));
     return;
   }
   const VesselModule* module = nullptr;
@@ -113,11 +120,11 @@ void Simulation::LoadEntry(const std::string& path, const ScenarioEntry& entry,
 
 void Simulation::WriteScenario(std::FILE* out) const {
   std::fputs(kScenarioStart, out);
-  for (const auto& vessel : world().vessels()) {
+  for (const VesselObject& vessel : world().vessels()) {
     ScenarioEntry entry;
-    entry.name = vessel->name;
-    entry.class_name = vessel->class_name;
-    entry.lines = vessel->interface != nullptr ? SaveVesselState(*vessel) : PayloadBlock(*vessel);
+    entry.name = vessel.name;
+    entry.class_name = *vessel.class_name;
+    entry.lines = vessel.interface != nullptr ? SaveVesselState(vessel) : PayloadBlock(vessel);
     std::fputs(ScenarioBlockText(entry).c_str(), out);
   }
   std::fputs(kScenarioEnd, out);
@@ -125,8 +132,8 @@ void Simulation::WriteScenario(std::FILE* out) const {
 
 std::vector<VesselObject*> Simulation::ModuleVessels() const {
   std::vector<VesselObject*> vessels;
-  for (const auto& vessel : world().vessels()) {
-    if (vessel->interface != nullptr) vessels.push_back(vessel.get());
+  for (VesselObject& vessel : world().vessels()) {
+    if (vessel.interface != nullptr) vessels.push_back(&vessel);
   }
   return vessels;
 }

@@ -172,8 +172,8 @@ class WrittenMesh : public LoadedModule {};
 
 TEST_F(WrittenMesh, ReadsBackSoundWithTheModulesPortsOnTheirFittings) {
   const VesselObject& ring = AddRing();
-  ASSERT_EQ(ring.definition->meshes, std::vector<std::string>{"Quendrall/vantrel"});
-  const std::string path = std::string(VANTREL_BUILD_DIR) + "/Meshes/" + ring.definition->meshes[0] + ".msh";
+  ASSERT_EQ(ring.details->definition->meshes, std::vector<std::string>{"Quendrall/vantrel"});
+  const std::string path = std::string(VANTREL_BUILD_DIR) + "/Meshes/" + ring.details->definition->meshes[0] + ".msh";
   std::ifstream file(path);
   ASSERT_TRUE(file) << path;
   std::ostringstream text;
@@ -181,7 +181,7 @@ TEST_F(WrittenMesh, ReadsBackSoundWithTheModulesPortsOnTheirFittings) {
   const sim::Mesh mesh = sim::ParseMesh(text.str(), path);
   EXPECT_EQ(sim::MeshFaults(mesh), std::vector<std::string>{});
   int ports = 0;
-  for (const auto& point : ring.attachments()) {
+  for (const auto& point : ring.details->attachments()) {
     const sim::MeshLabel port = {*point->id,
                                  {point->position.x, point->position.y, point->position.z},
                                  {point->direction.x, point->direction.y, point->direction.z}};

@@ -378,7 +378,7 @@ std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
     const VesselObject& vessel = *vessels.front();
     outputs.push_back({{"--mesh", options.mesh},
                        Text([mesh = sim::ReadVesselMesh(plan.root, vessel),
-                             ports = sim::PortLabels(vessel), title = vessel.definition->meshes.front()] {
+                             ports = sim::PortLabels(vessel), title = vessel.details->definition->meshes.front()] {
                          return sim::MeshSvg(mesh, ports, title + ".msh, as read back");
                        })});
   }

@@ -6,7 +6,7 @@
 
 VESSEL::VESSEL(VesselHandle vessel, int flight_model)
     : vessel_(vessel), flight_model_(flight_model) {
-  if (vessel_ != nullptr) vessel_->flight_model = flight_model;
+  if (vessel_ != nullptr) vessel_->details->flight_model = flight_model;
 }
 
 VesselHandle VESSEL::GetHandle() const { return vessel_; }
@@ -83,7 +83,7 @@ AttachmentHandle VESSEL::CreateAttachment(bool to_parent, const VECTOR3& positio
   point.id = &sim::world().Intern(id != nullptr ? id : "");
   sim::RecordDefinition(*vessel_, [&] {
     return sim::CallText("CreateAttachment", to_parent, position, direction, rotation, id, loose) +
-           " = #" + std::to_string(vessel_->attachments().size() - 1);
+           " = #" + std::to_string(vessel_->details->attachments().size() - 1);
   });
   return &point;
 }

@@ -12,15 +12,15 @@ namespace {
 
 // Takes vessel out of the list of what its former parent released.
 void ForgetRelease(VesselObject& vessel) {
-  if (vessel.released_from == nullptr) return;
-  VesselDefinition& owner = *vessel.released_from->owner->definition;
-  (vessel.previous_released != nullptr ? vessel.previous_released->next_released
-                                       : owner.first_released) = vessel.next_released;
-  (vessel.next_released != nullptr ? vessel.next_released->previous_released
-                                   : owner.last_released) = vessel.previous_released;
-  vessel.next_released = nullptr;
-  vessel.previous_released = nullptr;
-  vessel.released_from = nullptr;
+  if (vessel.details->released_from == nullptr) return;
+  VesselDefinition& owner = *vessel.details->released_from->owner->details->definition;
+  (vessel.details->previous_released != nullptr ? vessel.details->previous_released->details->next_released
+                                       : owner.first_released) = vessel.details->next_released;
+  (vessel.details->next_released != nullptr ? vessel.details->next_released->details->previous_released
+                                   : owner.last_released) = vessel.details->previous_released;
+  vessel.details->next_released = nullptr;
+  vessel.details->previous_released = nullptr;
+  vessel.details->released_from = nullptr;
 }
 
 size_t HashOf(std::string_view name) { return std::hash<std::string_view>()(name); }
@@ -40,7 +40,7 @@ size_t World::SlotOf(std::string_view name, size_t hash) const {
   const std::uint64_t tag = SlotValue(hash, 0) - 1;
   size_t slot = hash & mask;
   while (by_name_[slot] != 0 &&
-         ((by_name_[slot] & 0xffffffff00000000U) != tag || VesselIn(slot)->name != name)) {
+         ((by_name_[slot] & 0xffffffff00000000U) != tag || VesselIn(slot)->details->name != name)) {
     slot = (slot + 1) & mask;
   }
   return slot;
@@ -58,31 +58,32 @@ void World::Index(VesselObject& vessel, size_t place) {
     old.swap(by_name_);
     for (const std::uint64_t value : old) {
       if (value == 0) continue;
-      const std::string& name = vessels_[(value & 0xffffffffU) - 1].name;
+      const std::string& name = vessels_[(value & 0xffffffffU) - 1].details->name;
       by_name_[SlotOf(name, HashOf(name))] = value;
     }
   }
-  const size_t hash = HashOf(vessel.name);
-  const size_t slot = SlotOf(vessel.name, hash);
+  const size_t hash = HashOf(vessel.details->name);
+  const size_t slot = SlotOf(vessel.details->name, hash);
   if (by_name_[slot] == 0) {
     by_name_[slot] = SlotValue(hash, place);
     ++named_;
     return;
   }
   VesselObject* last = VesselIn(slot);
-  while (last->next_of_name != nullptr) last = last->next_of_name;
-  last->next_of_name = &vessel;
+  while (last->details->next_of_name != nullptr) last = last->details->next_of_name;
+  last->details->next_of_name = &vessel;
 }
 
 VesselObject& World::AddVessel(std::string name, std::string class_name,
                                const VesselModule* module) {
   VesselObject& vessel = vessels_.Make();
-  vessel.name = std::move(name);
-  vessel.class_name = &Intern(class_name);
-  vessel.status = &Intern(kDefaultStatus);
+  vessel.details = &details_.Make();
+  vessel.details->name = std::move(name);
+  vessel.details->class_name = &Intern(class_name);
+  vessel.details->status = &Intern(kDefaultStatus);
   if (module != nullptr) {
-    vessel.definition = &definitions_.Make();
-    vessel.definition->module = module;
+    vessel.details->definition = &definitions_.Make();
+    vessel.details->definition->module = module;
   }
   ++vessel_count_;
   Index(vessel, vessels_.size() - 1);
@@ -112,8 +113,8 @@ VesselObject* World::AttachPayload(VesselObject& parent, std::string_view point_
 }
 
 VesselDefinition& World::DefinitionOf(VesselObject& vessel) {
-  if (vessel.definition == nullptr) vessel.definition = &definitions_.Make();
-  return *vessel.definition;
+  if (vessel.details->definition == nullptr) vessel.details->definition = &definitions_.Make();
+  return *vessel.details->definition;
 }
 
 AttachmentObject& World::AddAttachment(VesselObject& owner) {
@@ -124,9 +125,9 @@ AttachmentObject& World::AddAttachment(VesselObject& owner) {
 }
 
 AttachmentObject* World::FindAttachment(const VesselObject& vessel, std::string_view id) {
-  const auto found = std::find_if(vessel.attachments().begin(), vessel.attachments().end(),
+  const auto found = std::find_if(vessel.details->attachments().begin(), vessel.details->attachments().end(),
                                   [&](const AttachmentObject* point) { return *point->id == id; });
-  return found != vessel.attachments().end() ? *found : nullptr;
+  return found != vessel.details->attachments().end() ? *found : nullptr;
 }
 
 void World::Attach(VesselObject& child, AttachmentObject& point) {
@@ -135,19 +136,19 @@ void World::Attach(VesselObject& child, AttachmentObject& point) {
 }
 
 void World::DefineClass(VesselObject& vessel) {
-  vessel.in_class_setup = true;
+  vessel.details->in_class_setup = true;
   Callbacks(vessel).clbkDefineClass(nullptr);
-  vessel.in_class_setup = false;
+  vessel.details->in_class_setup = false;
 }
 
 void World::Release(VesselObject& child, const AttachmentObject& point, double velocity) const {
   ForgetRelease(child);
-  child.release_velocity = velocity;
-  child.release_time = time;
-  child.released_from = &point;
-  VesselDefinition& owner = *point.owner->definition;
-  child.previous_released = owner.last_released;
-  (owner.last_released != nullptr ? owner.last_released->next_released : owner.first_released) =
+  child.details->release_velocity = velocity;
+  child.details->release_time = time;
+  child.details->released_from = &point;
+  VesselDefinition& owner = *point.owner->details->definition;
+  child.details->previous_released = owner.last_released;
+  (owner.last_released != nullptr ? owner.last_released->details->next_released : owner.first_released) =
       &child;
   owner.last_released = &child;
 }
@@ -155,17 +156,17 @@ void World::Release(VesselObject& child, const AttachmentObject& point, double v
 void World::Unlink(VesselObject& vessel) const {
   if (probe != nullptr) probe->VesselRemoved(vessel);
   if (vessel.attached_to != nullptr) vessel.attached_to->child = nullptr;
-  for (AttachmentObject* attachment : vessel.attachments()) {
+  for (AttachmentObject* attachment : vessel.details->attachments()) {
     if (attachment->child != nullptr) attachment->child->attached_to = nullptr;
     attachment->child = nullptr;
   }
-  if (vessel.definition != nullptr) {
-    while (vessel.definition->first_released != nullptr) {
-      ForgetRelease(*vessel.definition->first_released);
+  if (vessel.details->definition != nullptr) {
+    while (vessel.details->definition->first_released != nullptr) {
+      ForgetRelease(*vessel.details->definition->first_released);
     }
   }
   ForgetRelease(vessel);
-  if (vessel.interface != nullptr) vessel.definition->module->ovcExit(vessel.interface);
+  if (vessel.interface != nullptr) vessel.details->definition->module->ovcExit(vessel.interface);
 }
 
 // The vessel's place stays, marked removed and emptied: the vessels around it
@@ -173,19 +174,19 @@ void World::Unlink(VesselObject& vessel) const {
 void World::RemoveVessel(VesselObject& vessel) {
   Unlink(vessel);
   const size_t mask = by_name_.size() - 1;
-  size_t hole = SlotOf(vessel.name, HashOf(vessel.name));
+  size_t hole = SlotOf(vessel.details->name, HashOf(vessel.details->name));
   if (VesselIn(hole) == &vessel) {
-    if (vessel.next_of_name != nullptr) {
+    if (vessel.details->next_of_name != nullptr) {
       // The next of the name takes the slot: its place, the same hash.
-      const size_t place = vessels_.PlaceOf(*vessel.next_of_name);
-      by_name_[hole] = SlotValue(HashOf(vessel.name), place);
+      const size_t place = vessels_.PlaceOf(*vessel.details->next_of_name);
+      by_name_[hole] = SlotValue(HashOf(vessel.details->name), place);
     } else {
       // Open addressing: the names after the emptied slot move up to where a
       // lookup that starts at their own slot finds them.
       by_name_[hole] = 0;
       --named_;
       for (size_t next = (hole + 1) & mask; by_name_[next] != 0; next = (next + 1) & mask) {
-        const size_t home = HashOf(VesselIn(next)->name) & mask;
+        const size_t home = HashOf(VesselIn(next)->details->name) & mask;
         // Moves when its home is not within (hole, next], cyclically.
         if ((next > hole && (home <= hole || home > next)) ||
             (next < hole && home <= hole && home > next)) {
@@ -197,17 +198,21 @@ void World::RemoveVessel(VesselObject& vessel) {
     }
   } else {
     VesselObject* before = VesselIn(hole);
-    while (before->next_of_name != &vessel) before = before->next_of_name;
-    before->next_of_name = vessel.next_of_name;
+    while (before->details->next_of_name != &vessel) before = before->details->next_of_name;
+    before->details->next_of_name = vessel.details->next_of_name;
   }
-  if (vessel.definition != nullptr) *vessel.definition = VesselDefinition{};
-  for (AttachmentObject* point : vessel.attachments()) *point = AttachmentObject{};
+  if (vessel.details->definition != nullptr) *vessel.details->definition = VesselDefinition{};
+  for (AttachmentObject* point : vessel.details->attachments()) *point = AttachmentObject{};
+  VesselDetails& details = *vessel.details;
+  details = VesselDetails{};
+  details.removed = true;
   vessel = VesselObject{};
-  vessel.removed = true;
+  vessel.details = &details;
   // An empty world gives its blocks back: made and removed, vessel after
   // vessel, they leave nothing behind.
   if (--vessel_count_ == 0) {
     vessels_.Clear();
+    details_.Clear();
     attachments_.Clear();
     definitions_.Clear();
   }
@@ -216,9 +221,10 @@ void World::RemoveVessel(VesselObject& vessel) {
 void World::Clear() {
   // Newest first, as they would go one by one.
   for (size_t index = vessels_.size(); index > 0; --index) {
-    if (!vessels_[index - 1].removed) Unlink(vessels_[index - 1]);
+    if (!vessels_[index - 1].details->removed) Unlink(vessels_[index - 1]);
   }
   vessels_.Clear();
+  details_.Clear();
   attachments_.Clear();
   definitions_.Clear();
   vessel_count_ = 0;

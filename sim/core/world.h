@@ -62,24 +62,25 @@ struct VesselDefinition {
   VesselObject* last_released = nullptr;
 };
 
-// One vessel of the simulation. Vessels of a module's class have an interface
-// that the module created; generic vessels have none. The world keeps the
-// vessels one after another in the order they were made (a ring, then its
-// payloads, as a scenario lists them), what a time step reads first in each.
+struct VesselDetails;
+
+// One vessel of the simulation, as a handle points at it: what a time step
+// reads, in 32 bytes, two vessels to a cache line. Vessels of a module's class
+// have an interface that the module created; generic vessels have none. The
+// world keeps the vessels one after another in the order they were made (a
+// ring, then its payloads, as a scenario lists them).
 struct VesselObject {
   double empty_mass = 0.0;
   VESSEL* interface = nullptr;
   AttachmentObject* attached_to = nullptr;  // the parent's attachment holding this vessel
-  VesselDefinition* definition = nullptr;  // null for a vessel none defined parts of
+  VesselDetails* details = nullptr;         // all else of the vessel, made with it
+};
 
-  // The vessel's attachment points, none for a vessel none defined parts of.
-  const std::vector<AttachmentObject*>& attachments() const {
-    static const std::vector<AttachmentObject*> none;
-    return definition != nullptr ? definition->attachments : none;
-  }
-
+// All of a vessel that a time step does not read.
+struct VesselDetails {
   std::string name;
   const std::string* class_name = nullptr;  // the world's copy of the text
+  VesselDefinition* definition = nullptr;   // null for a vessel none defined parts of
 
   // While class setup runs, a probe hears of each definition call; calls
   // outside it change the vessel only.
@@ -101,6 +102,12 @@ struct VesselObject {
   // first comes).
   const std::string* status = nullptr;
   std::unique_ptr<std::vector<std::string>> kept_scenario_lines;
+
+  // The vessel's attachment points, none for a vessel none defined parts of.
+  const std::vector<AttachmentObject*>& attachments() const {
+    static const std::vector<AttachmentObject*> none;
+    return definition != nullptr ? definition->attachments : none;
+  }
 };
 
 namespace sim {
@@ -203,7 +210,7 @@ class World {
 
      private:
       void Skip() {
-        while (index_ < blocks_->size() && (*blocks_)[index_].removed) ++index_;
+        while (index_ < blocks_->size() && (*blocks_)[index_].details->removed) ++index_;
       }
       const Blocks<VesselObject>* blocks_;
       size_t index_;
@@ -238,6 +245,7 @@ class World {
   void Index(VesselObject& vessel, size_t place);
 
   Blocks<VesselObject> vessels_;
+  Blocks<VesselDetails> details_;  // each vessel's at its place
   Blocks<AttachmentObject> attachments_;
   Blocks<VesselDefinition> definitions_;
   size_t vessel_count_ = 0;
@@ -260,7 +268,7 @@ World& world();
 // call's text is made only when a probe listens.
 template <typename MakeText>
 void RecordDefinition(const VesselObject& vessel, MakeText make_text) {
-  if (World::probe != nullptr && vessel.in_class_setup)
+  if (World::probe != nullptr && vessel.details->in_class_setup)
     World::probe->Defined(vessel, make_text());
 }
 

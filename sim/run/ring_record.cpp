@@ -10,22 +10,22 @@ Vector RecordOf(const VECTOR3& vector) { return {vector.x, vector.y, vector.z}; 
 
 RingRecord RecordRing(const VesselObject& ring) {
   RingRecord record;
-  record.vessel = ring.name;
+  record.vessel = ring.details->name;
   record.selected = SelectedPort(ring);
   record.empty_mass = ring.empty_mass;
-  for (const auto& point : ring.attachments()) {
+  for (const auto& point : ring.details->attachments()) {
     if (point->to_parent) continue;
     PortRecord port{*point->id, RecordOf(point->position), RecordOf(point->direction), "", 0.0};
     if (point->child != nullptr) {
-      port.payload = point->child->name;
+      port.payload = point->child->details->name;
       port.payload_mass = point->child->empty_mass;
     }
     record.ports.push_back(std::move(port));
   }
-  for (const VesselObject* vessel = ring.definition->first_released; vessel != nullptr;
-       vessel = vessel->next_released) {
-    record.releases.push_back({vessel->name, vessel->empty_mass, *vessel->released_from->id,
-                               vessel->release_time, vessel->release_velocity});
+  for (const VesselObject* vessel = ring.details->definition->first_released; vessel != nullptr;
+       vessel = vessel->details->next_released) {
+    record.releases.push_back({vessel->details->name, vessel->empty_mass, *vessel->details->released_from->id,
+                               vessel->details->release_time, vessel->details->release_velocity});
   }
   return record;
 }

@@ -12,7 +12,7 @@ namespace sim {
 void TraceRecorder::Start(const std::vector<VesselObject*>& vessels) {
   trace_ = {};
   if (!vessels.empty()) {
-    for (const auto& point : vessels.front()->attachments()) trace_.port_ids.push_back(*point->id);
+    for (const auto& point : vessels.front()->details->attachments()) trace_.port_ids.push_back(*point->id);
   }
   Read(vessels);
   trace_.stretches.push_back({0.0, 0.0, 1, now_});
@@ -44,13 +44,13 @@ void TraceRecorder::Read(const std::vector<VesselObject*>& vessels) {
   for (size_t i = 0; i < vessels.size(); ++i) {
     const VesselObject& vessel = *vessels[i];
     VesselState& state = now_[i];
-    state.vessel = vessel.name;
+    state.vessel = vessel.details->name;
     state.selected = SelectedPort(vessel);
     state.empty_mass = vessel.empty_mass;
-    state.ports.resize(vessel.attachments().size());
-    for (size_t port = 0; port < vessel.attachments().size(); ++port) {
-      const VesselObject* child = vessel.attachments()[port]->child;
-      state.ports[port].payload = child != nullptr ? child->name : "";
+    state.ports.resize(vessel.details->attachments().size());
+    for (size_t port = 0; port < vessel.details->attachments().size(); ++port) {
+      const VesselObject* child = vessel.details->attachments()[port]->child;
+      state.ports[port].payload = child != nullptr ? child->details->name : "";
       state.ports[port].mass = child != nullptr ? child->empty_mass : 0.0;
     }
   }
@@ -70,8 +70,8 @@ std::string SelectedPort(const VesselObject& vessel) {
   for (const std::string& line : SaveVesselState(vessel)) {
     if (line.compare(0, 5, "NPLS ") != 0) continue;
     const long index = std::strtol(line.c_str() + 5, nullptr, 10);
-    if (index >= 0 && static_cast<size_t>(index) < vessel.attachments().size()) {
-      return *vessel.attachments()[static_cast<size_t>(index)]->id;
+    if (index >= 0 && static_cast<size_t>(index) < vessel.details->attachments().size()) {
+      return *vessel.details->attachments()[static_cast<size_t>(index)]->id;
     }
   }
   return "-";

@@ -10,10 +10,10 @@
 namespace sim {
 
 Mesh ReadVesselMesh(const std::string& root, const VesselObject& vessel) {
-  if (vessel.definition->meshes.empty()) {
-    throw InputError("vessel \"" + vessel.name + "\" has no mesh: its class setup added none");
+  if (vessel.details->definition->meshes.empty()) {
+    throw InputError("vessel \"" + vessel.details->name + "\" has no mesh: its class setup added none");
   }
-  const std::string path = root + "/Meshes/" + vessel.definition->meshes.front() + ".msh";
+  const std::string path = root + "/Meshes/" + vessel.details->definition->meshes.front() + ".msh";
   std::ifstream file(path, std::ios::binary);
   if (!file) throw CannotRead(path, "mesh file", errno);
   std::ostringstream text;
@@ -24,7 +24,7 @@ Mesh ReadVesselMesh(const std::string& root, const VesselObject& vessel) {
 
 std::vector<MeshLabel> PortLabels(const VesselObject& vessel) {
   std::vector<MeshLabel> labels;
-  for (const auto& point : vessel.attachments()) {
+  for (const auto& point : vessel.details->attachments()) {
     if (point->to_parent) continue;
     labels.push_back({*point->id,
                       {point->position.x, point->position.y, point->position.z},

@@ -77,7 +77,7 @@ void HostCounters::ScenarioLineParsed(const VesselObject& vessel, const char* li
 }
 
 void HostCounters::DetachRequested(const AttachmentObject& point) {
-  const auto& points = point.owner->attachments();
+  const auto& points = point.owner->details->attachments();
   const auto place = std::find_if(points.begin(), points.end(),
                                   [&](const AttachmentObject* held) { return held == &point; });
   const auto index = place - points.begin();

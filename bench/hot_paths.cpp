@@ -24,7 +24,8 @@ VESSEL3& Ring(const VesselObject* ring) { return sim::Callbacks(*ring); }
 FloorRing FloorOf(const VesselObject* ring) {
   FloorRing floor;
   floor.vessel = &Ring(ring);
-  for (int port = 0; port < kPortCount; ++port) floor.port[port] = ring->details->attachments()[port];
+  for (int port = 0; port < kPortCount; ++port)
+    floor.port[port] = ring->details->attachments()[port];
   return floor;
 }
 

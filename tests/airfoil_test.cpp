@@ -116,7 +116,8 @@ TEST_F(Airfoils, ClassSetupDefinesVerticalThenHorizontalWithTheirArguments) {
     EXPECT_EQ(definition.aspect_ratio, 1.0);
   }
   // Which function is which shows in their drag; the two must differ.
-  EXPECT_NE(ring->details->definition->airfoils[kVertical]->coefficients, ring->details->definition->airfoils[kHorizontal]->coefficients);
+  EXPECT_NE(ring->details->definition->airfoils[kVertical]->coefficients,
+            ring->details->definition->airfoils[kHorizontal]->coefficients);
 }
 
 TEST_F(Airfoils, AreDefinedRightAfterTheMeshAndBeforeTheFirstPort) {
@@ -277,7 +278,8 @@ TEST_F(Airfoils, ASecondRingSharesTheFunctionsAndGetsTheFirstRingsResults) {
 
   const VesselObject& second = AddRing("Second");
   for (const Airfoil airfoil : {kVertical, kHorizontal}) {
-    EXPECT_EQ(second.details->definition->airfoils.at(airfoil)->coefficients, ring->details->definition->airfoils[airfoil]->coefficients);
+    EXPECT_EQ(second.details->definition->airfoils.at(airfoil)->coefficients,
+              ring->details->definition->airfoils[airfoil]->coefficients);
   }
   EXPECT_EQ(results_of(second), first);
   EXPECT_EQ(results_of(*ring), first);

@@ -96,7 +96,7 @@ TEST_F(ClassSetup, KeepsThePortHandlesInTableOrderAndSelectsTheFirst) {
   ASSERT_EQ(ring.details->attachments().size(), 12U);
   for (int port = 0; port < kPayloadPortCount; ++port) {
     EXPECT_EQ(Ring(ring).payload_port[port], ring.details->attachments()[port]);
-    EXPECT_EQ(*ring.details->attachments()[port]->id, "PL" + std::to_string(port + 1));
+    EXPECT_EQ(*ring.details->attachments()[port]->details->id, "PL" + std::to_string(port + 1));
   }
   EXPECT_EQ(Ring(ring).next_payload, 0);
 }

@@ -376,11 +376,12 @@ std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
     const std::vector<VesselObject*> vessels = simulation.ModuleVessels();
     if (vessels.empty()) throw sim::InputError("--mesh: the scenario has no vessel of a module");
     const VesselObject& vessel = *vessels.front();
-    outputs.push_back({{"--mesh", options.mesh},
-                       Text([mesh = sim::ReadVesselMesh(plan.root, vessel),
-                             ports = sim::PortLabels(vessel), title = vessel.details->definition->meshes.front()] {
-                         return sim::MeshSvg(mesh, ports, title + ".msh, as read back");
-                       })});
+    outputs.push_back(
+        {{"--mesh", options.mesh},
+         Text([mesh = sim::ReadVesselMesh(plan.root, vessel), ports = sim::PortLabels(vessel),
+               title = vessel.details->definition->meshes.front()] {
+           return sim::MeshSvg(mesh, ports, title + ".msh, as read back");
+         })});
   }
   if (!options.hud_dir.empty()) {
     // Each hud event draws a frame of every module vessel.

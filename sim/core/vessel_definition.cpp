@@ -75,12 +75,12 @@ AttachmentHandle VESSEL::CreateAttachment(bool to_parent, const VECTOR3& positio
                                           const VECTOR3& direction, const VECTOR3& rotation,
                                           const char* id, bool loose) const {
   AttachmentObject& point = sim::world().AddAttachment(*vessel_);
-  point.to_parent = to_parent;
-  point.loose = loose;
-  point.position = position;
-  point.direction = direction;
-  point.rotation = rotation;
-  point.id = &sim::world().Intern(id != nullptr ? id : "");
+  point.details->to_parent = to_parent;
+  point.details->loose = loose;
+  point.details->position = position;
+  point.details->direction = direction;
+  point.details->rotation = rotation;
+  point.details->id = &sim::world().Intern(id != nullptr ? id : "");
   sim::RecordDefinition(*vessel_, [&] {
     return sim::CallText("CreateAttachment", to_parent, position, direction, rotation, id, loose) +
            " = #" + std::to_string(vessel_->details->attachments().size() - 1);

@@ -13,11 +13,13 @@ namespace {
 // Takes vessel out of the list of what its former parent released.
 void ForgetRelease(VesselObject& vessel) {
   if (vessel.details->released_from == nullptr) return;
-  VesselDefinition& owner = *vessel.details->released_from->owner->details->definition;
-  (vessel.details->previous_released != nullptr ? vessel.details->previous_released->details->next_released
-                                       : owner.first_released) = vessel.details->next_released;
-  (vessel.details->next_released != nullptr ? vessel.details->next_released->details->previous_released
-                                   : owner.last_released) = vessel.details->previous_released;
+  VesselDefinition& owner = *vessel.details->released_from->details->owner->details->definition;
+  (vessel.details->previous_released != nullptr
+       ? vessel.details->previous_released->details->next_released
+       : owner.first_released) = vessel.details->next_released;
+  (vessel.details->next_released != nullptr
+       ? vessel.details->next_released->details->previous_released
+       : owner.last_released) = vessel.details->previous_released;
   vessel.details->next_released = nullptr;
   vessel.details->previous_released = nullptr;
   vessel.details->released_from = nullptr;
@@ -51,9 +53,9 @@ VesselObject* World::VesselIn(size_t slot) const {
 }
 
 void World::Index(VesselObject& vessel, size_t place) {
-  // Grown to twice the slots before it is half full: every name moves to its
+  // Grown to twice the slots before it is 7/10 full: every name moves to its
   // slot in the new table, once.
-  if (2 * (named_ + 1) > by_name_.size()) {
+  if (10 * (named_ + 1) > 7 * by_name_.size()) {
     std::vector<std::uint64_t> old(std::max<size_t>(16, 2 * by_name_.size()), 0);
     old.swap(by_name_);
     for (const std::uint64_t value : old) {
@@ -119,14 +121,16 @@ VesselDefinition& World::DefinitionOf(VesselObject& vessel) {
 
 AttachmentObject& World::AddAttachment(VesselObject& owner) {
   AttachmentObject& point = attachments_.Make();
-  point.owner = &owner;
+  point.details = &attachment_details_.Make();
+  point.details->owner = &owner;
   DefinitionOf(owner).attachments.push_back(&point);
   return point;
 }
 
 AttachmentObject* World::FindAttachment(const VesselObject& vessel, std::string_view id) {
-  const auto found = std::find_if(vessel.details->attachments().begin(), vessel.details->attachments().end(),
-                                  [&](const AttachmentObject* point) { return *point->id == id; });
+  const auto found =
+      std::find_if(vessel.details->attachments().begin(), vessel.details->attachments().end(),
+                   [&](const AttachmentObject* point) { return *point->details->id == id; });
   return found != vessel.details->attachments().end() ? *found : nullptr;
 }
 
@@ -146,10 +150,10 @@ void World::Release(VesselObject& child, const AttachmentObject& point, double v
   child.details->release_velocity = velocity;
   child.details->release_time = time;
   child.details->released_from = &point;
-  VesselDefinition& owner = *point.owner->details->definition;
+  VesselDefinition& owner = *point.details->owner->details->definition;
   child.details->previous_released = owner.last_released;
-  (owner.last_released != nullptr ? owner.last_released->details->next_released : owner.first_released) =
-      &child;
+  (owner.last_released != nullptr ? owner.last_released->details->next_released
+                                  : owner.first_released) = &child;
   owner.last_released = &child;
 }
 
@@ -202,7 +206,10 @@ void World::RemoveVessel(VesselObject& vessel) {
     before->details->next_of_name = vessel.details->next_of_name;
   }
   if (vessel.details->definition != nullptr) *vessel.details->definition = VesselDefinition{};
-  for (AttachmentObject* point : vessel.details->attachments()) *point = AttachmentObject{};
+  for (AttachmentObject* point : vessel.details->attachments()) {
+    *point->details = AttachmentDetails{};
+    point->child = nullptr;
+  }
   VesselDetails& details = *vessel.details;
   details = VesselDetails{};
   details.removed = true;
@@ -214,6 +221,7 @@ void World::RemoveVessel(VesselObject& vessel) {
     vessels_.Clear();
     details_.Clear();
     attachments_.Clear();
+    attachment_details_.Clear();
     definitions_.Clear();
   }
 }
@@ -226,6 +234,7 @@ void World::Clear() {
   vessels_.Clear();
   details_.Clear();
   attachments_.Clear();
+  attachment_details_.Clear();
   definitions_.Clear();
   vessel_count_ = 0;
   by_name_.clear();

@@ -20,11 +20,20 @@ namespace sim {
 class VesselModule;
 }  // namespace sim
 
-// One attachment point of a vessel. The world keeps a vessel's points one
-// after another, beside those of the vessels made before and after it.
+struct AttachmentDetails;
+
+// One attachment point of a vessel, as a handle points at it: what a time
+// step reads, in 16 bytes, four points to a cache line. The world keeps a
+// vessel's points one after another, beside those of the vessels made
+// before and after it.
 struct AttachmentObject {
+  VesselObject* child = nullptr;         // the vessel attached here, if any
+  AttachmentDetails* details = nullptr;  // all else of the point, made with it
+};
+
+// All of an attachment point that a time step does not read.
+struct AttachmentDetails {
   VesselObject* owner = nullptr;
-  VesselObject* child = nullptr;  // the vessel attached here, if any: read every step
   bool to_parent = false;
   bool loose = false;
   VECTOR3 position{};
@@ -173,7 +182,8 @@ class World {
     size_t PlaceOf(const T& object) const {
       for (size_t block = 0; block < blocks_.size(); ++block) {
         const T* first = blocks_[block].get();
-        if (!std::less<const T*>()(&object, first) && std::less<const T*>()(&object, first + kBlockSize)) {
+        if (!std::less<const T*>()(&object, first) &&
+            std::less<const T*>()(&object, first + kBlockSize)) {
           return block * kBlockSize + static_cast<size_t>(&object - first);
         }
       }
@@ -247,13 +257,14 @@ class World {
   Blocks<VesselObject> vessels_;
   Blocks<VesselDetails> details_;  // each vessel's at its place
   Blocks<AttachmentObject> attachments_;
+  Blocks<AttachmentDetails> attachment_details_;  // each point's at its place
   Blocks<VesselDefinition> definitions_;
   size_t vessel_count_ = 0;
   // By name, open addressing: a slot holds the earliest vessel of a name, as
   // a part of its name's hash above the vessel's place among the vessels
-  // plus one, or 0. At most half the slots are full, so a lookup finds its
-  // slot at the first probe or soon after, and reads no other vessel's name
-  // on the way unless the parts of their hashes agree. Later vessels of the
+  // plus one, or 0. At most 7/10 of the slots are full, so a lookup finds
+  // its slot at the first probe or within a few, and reads no other vessel's
+  // name on the way unless the parts of their hashes agree. Later vessels of the
   // same name (tests make them; a scenario never does) follow the earliest
   // through next_of_name.
   std::vector<std::uint64_t> by_name_;

@@ -143,8 +143,8 @@ EventRecord Flight::Record(const VesselObject& vessel, const std::string& event,
   for (size_t index = 0; index < vessel.details->attachments().size(); ++index) {
     const AttachmentObject& point = *vessel.details->attachments()[index];
     if (point.child == nullptr) continue;
-    record.attached.push_back({*point.id, point.child->details->name, index});
-    if (*point.id == selected) record.payload = point.child->details->name;
+    record.attached.push_back({*point.details->id, point.child->details->name, index});
+    if (*point.details->id == selected) record.payload = point.child->details->name;
   }
   return record;
 }
@@ -178,7 +178,7 @@ TextWidths MeasureRun(const Simulation& simulation, const std::vector<TimelineEv
   for (const VesselObject* vessel : simulation.ModuleVessels()) {
     widths.vessel = std::max(widths.vessel, DisplayWidth(vessel->details->name));
     for (const auto& point : vessel->details->attachments()) {
-      widths.port = std::max(widths.port, DisplayWidth(*point->id));
+      widths.port = std::max(widths.port, DisplayWidth(*point->details->id));
       if (point->child != nullptr) {
         widths.payload = std::max(widths.payload, DisplayWidth(point->child->details->name));
       }

@@ -14,8 +14,9 @@ RingRecord RecordRing(const VesselObject& ring) {
   record.selected = SelectedPort(ring);
   record.empty_mass = ring.empty_mass;
   for (const auto& point : ring.details->attachments()) {
-    if (point->to_parent) continue;
-    PortRecord port{*point->id, RecordOf(point->position), RecordOf(point->direction), "", 0.0};
+    if (point->details->to_parent) continue;
+    PortRecord port{*point->details->id, RecordOf(point->details->position),
+                    RecordOf(point->details->direction), "", 0.0};
     if (point->child != nullptr) {
       port.payload = point->child->details->name;
       port.payload_mass = point->child->empty_mass;
@@ -24,7 +25,8 @@ RingRecord RecordRing(const VesselObject& ring) {
   }
   for (const VesselObject* vessel = ring.details->definition->first_released; vessel != nullptr;
        vessel = vessel->details->next_released) {
-    record.releases.push_back({vessel->details->name, vessel->empty_mass, *vessel->details->released_from->id,
+    record.releases.push_back({vessel->details->name, vessel->empty_mass,
+                               *vessel->details->released_from->details->id,
                                vessel->details->release_time, vessel->details->release_velocity});
   }
   return record;

@@ -12,7 +12,8 @@ namespace sim {
 void TraceRecorder::Start(const std::vector<VesselObject*>& vessels) {
   trace_ = {};
   if (!vessels.empty()) {
-    for (const auto& point : vessels.front()->details->attachments()) trace_.port_ids.push_back(*point->id);
+    for (const auto& point : vessels.front()->details->attachments())
+      trace_.port_ids.push_back(*point->details->id);
   }
   Read(vessels);
   trace_.stretches.push_back({0.0, 0.0, 1, now_});
@@ -71,7 +72,7 @@ std::string SelectedPort(const VesselObject& vessel) {
     if (line.compare(0, 5, "NPLS ") != 0) continue;
     const long index = std::strtol(line.c_str() + 5, nullptr, 10);
     if (index >= 0 && static_cast<size_t>(index) < vessel.details->attachments().size()) {
-      return *vessel.details->attachments()[static_cast<size_t>(index)]->id;
+      return *vessel.details->attachments()[static_cast<size_t>(index)]->details->id;
     }
   }
   return "-";

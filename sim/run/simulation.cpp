@@ -17,7 +17,8 @@ std::vector<std::string> PayloadBlock(const VesselObject& payload) {
   ScenarioBlock block;
   block.Write("MASS " + NumberText(payload.empty_mass));
   if (payload.attached_to != nullptr) {
-    block.Write("ATTACHED " + payload.attached_to->owner->details->name + ":" + *payload.attached_to->id);
+    block.Write("ATTACHED " + payload.attached_to->details->owner->details->name + ":" +
+                *payload.attached_to->details->id);
   }
   WriteOwnState(payload, block);
   return block.lines();

@@ -1,7 +1,9 @@
 // The host stand-in's own services: date conversion, call records, the loader.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/call_text.h"
 #include "core/module_loader.h"
@@ -57,5 +59,45 @@ TEST(World, FindsTheEarliestVesselOfANameAndForgetsARemovedOne) {
   EXPECT_EQ(world.Find("Twin"), nullptr);
   ASSERT_EQ(world.vessels().size(), 1U);
   EXPECT_EQ(&*world.vessels().begin(), &other);
+  world.Clear();
+}
+
+// Thousands of vessels, past a block and past the index's growth: every
+// handle stays where it was, the vessels made in a row lie in a row, and
+// every name is found after others around it are removed.
+TEST(World, KeepsHandlesInPlaceAndFindsEveryNameThroughGrowthAndRemoval) {
+  sim::World& world = sim::world();
+  world.Clear();
+  const int count = 5000;
+  std::vector<VesselObject*> made;
+  for (int i = 0; i < count; ++i) {
+    made.push_back(&world.AddVessel("V" + std::to_string(i), sim::kPayloadClass));
+    made.back()->empty_mass = i;
+  }
+  // Neighbours in making, neighbours in memory, but across a block's end.
+  int in_a_row = 0;
+  for (int i = 1; i < count; ++i) {
+    in_a_row +=
+        reinterpret_cast<std::uintptr_t>(made[i]) - reinterpret_cast<std::uintptr_t>(made[i - 1]) ==
+        sizeof(VesselObject);
+  }
+  EXPECT_GE(in_a_row, count - 8);
+  for (int i = 0; i < count; i += 3) world.RemoveVessel(*made[i]);
+  std::vector<double> left;
+  for (const VesselObject& vessel : world.vessels()) left.push_back(vessel.empty_mass);
+  ASSERT_EQ(left.size(), world.vessels().size());
+  size_t next = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "V" + std::to_string(i);
+    if (i % 3 == 0) {
+      EXPECT_EQ(world.Find(name), nullptr) << name;
+      continue;
+    }
+    EXPECT_EQ(world.Find(name), made[i]) << name;
+    EXPECT_EQ(made[i]->empty_mass, i) << "a handle moved";
+    ASSERT_LT(next, left.size());
+    EXPECT_EQ(left[next++], i) << "the vessels in the order they were made";
+  }
+  EXPECT_EQ(next, left.size());
   world.Clear();
 }

@@ -49,9 +49,9 @@ std::vector<std::string> SaveVesselState(const VesselObject& vessel) {
   return block.lines();
 }
 
-VesselObject* LoadModuleVessel(World& world, std::string name, std::string class_name,
+VesselObject* LoadModuleVessel(World& world, std::string name, std::string_view class_name,
                                const VesselModule& module, std::vector<std::string> lines) {
-  VesselObject* vessel = world.AddModuleVessel(std::move(name), std::move(class_name), module);
+  VesselObject* vessel = world.AddModuleVessel(std::move(name), class_name, module);
   if (vessel == nullptr) return nullptr;
   ScenarioBlock block(std::move(lines));
   Callbacks(*vessel).clbkLoadState(&block, vessel);

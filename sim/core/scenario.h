@@ -43,7 +43,7 @@ std::vector<std::string> SaveVesselState(const VesselObject& vessel);
 // Creates a module vessel from its block as the simulator does: ovcInit, class
 // setup, then clbkLoadState with the block's lines, the vessel itself as the
 // status pointer. Null when the module creates no interface.
-VesselObject* LoadModuleVessel(World& world, std::string name, std::string class_name,
+VesselObject* LoadModuleVessel(World& world, std::string name, std::string_view class_name,
                                const VesselModule& module, std::vector<std::string> lines);
 // The block as text, each line ended by a newline.
 std::string BlockText(const std::vector<std::string>& lines);

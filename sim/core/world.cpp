@@ -76,7 +76,7 @@ void World::Index(VesselObject& vessel, size_t place) {
   last->details->next_of_name = &vessel;
 }
 
-VesselObject& World::AddVessel(std::string name, std::string class_name,
+VesselObject& World::AddVessel(std::string name, std::string_view class_name,
                                const VesselModule* module) {
   VesselObject& vessel = vessels_.Make();
   vessel.details = &details_.Make();
@@ -92,9 +92,9 @@ VesselObject& World::AddVessel(std::string name, std::string class_name,
   return vessel;
 }
 
-VesselObject* World::AddModuleVessel(std::string name, std::string class_name,
+VesselObject* World::AddModuleVessel(std::string name, std::string_view class_name,
                                      const VesselModule& module) {
-  VesselObject& vessel = AddVessel(std::move(name), std::move(class_name), &module);
+  VesselObject& vessel = AddVessel(std::move(name), class_name, &module);
   vessel.interface = module.ovcInit(&vessel, 1);
   if (vessel.interface == nullptr) {
     RemoveVessel(vessel);

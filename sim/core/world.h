@@ -31,6 +31,8 @@ struct AttachmentObject {
   AttachmentDetails* details = nullptr;  // all else of the point, made with it
 };
 
+static_assert(sizeof(AttachmentObject) <= 16, "four points to a cache line");
+
 // All of an attachment point that a time step does not read.
 struct AttachmentDetails {
   VesselObject* owner = nullptr;
@@ -85,6 +87,8 @@ struct VesselObject {
   VesselDetails* details = nullptr;         // all else of the vessel, made with it
 };
 
+static_assert(sizeof(VesselObject) <= 32, "two vessels to a cache line");
+
 // All of a vessel that a time step does not read.
 struct VesselDetails {
   std::string name;
@@ -128,11 +132,11 @@ class World {
  public:
   // A vessel of a generic class that no module defines; or, with its module,
   // a module's vessel that is yet to get its interface.
-  VesselObject& AddVessel(std::string name, std::string class_name,
+  VesselObject& AddVessel(std::string name, std::string_view class_name,
                           const VesselModule* module = nullptr);
   // A vessel of a module's class, created and set up as the simulator does:
   // ovcInit, then class setup. Null when the module creates no interface.
-  VesselObject* AddModuleVessel(std::string name, std::string class_name,
+  VesselObject* AddModuleVessel(std::string name, std::string_view class_name,
                                 const VesselModule& module);
   // A payload of the given mass, attached to the free point with the given
   // id of the parent; null, and no vessel made, when there is none.

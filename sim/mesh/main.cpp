@@ -20,7 +20,7 @@ namespace {
 // The mesh's text, once it reads back as a sound mesh with every port on its
 // fitting's outer face.
 std::string CheckedText(const std::string& path) {
-  const std::string text = sim::MeshText(sim::RingMesh());
+  std::string text = sim::MeshText(sim::RingMesh());
   const sim::Mesh read = sim::ParseMesh(text, path);
   std::vector<std::string> faults = sim::MeshFaults(read);
   for (const sim::MeshLabel& port : sim::RingPorts()) {

@@ -28,8 +28,9 @@ Edge EdgeOf(const MeshPoint& a, const MeshPoint& b) {
   return At(a) < At(b) ? Edge{At(a), At(b)} : Edge{At(b), At(a)};
 }
 
-std::string Where(size_t group, const char* what, size_t index) {
-  return "group " + std::to_string(group + 1) + ", " + what + " " + std::to_string(index);
+// "group G, WHAT N", the group counted from 1 as the file's MATERIAL lines are.
+std::string Where(size_t group, const char* what, size_t number) {
+  return "group " + std::to_string(group + 1) + ", " + what + " " + std::to_string(number);
 }
 
 std::string Number(double value) {
@@ -59,11 +60,11 @@ class Bodies {
   std::vector<size_t> parent_;
 };
 
-void CheckGroup(size_t index, const MeshGroup& group, std::vector<std::string>& faults) {
+void CheckGroup(size_t group_index, const MeshGroup& group, std::vector<std::string>& faults) {
   for (size_t vertex = 0; vertex < group.vertices.size(); ++vertex) {
     const double length = Length(group.vertices[vertex].normal);
     if (std::fabs(length - 1.0) > kUnitTolerance) {
-      faults.push_back(Where(index, "vertex", vertex) + ": its normal's length is " +
+      faults.push_back(Where(group_index, "vertex", vertex) + ": its normal's length is " +
                        Number(length) + ", not 1");
     }
   }
@@ -75,11 +76,11 @@ void CheckGroup(size_t index, const MeshGroup& group, std::vector<std::string>& 
     const MeshPoint& v2 = group.vertices[corners[2]].position;
     const MeshPoint facing = FacingOf(v0, v1, v2);
     if (Length(facing) == 0.0) {
-      faults.push_back(Where(index, "triangle", triangle) + ": has no area");
+      faults.push_back(Where(group_index, "triangle", triangle) + ": has no area");
     }
     for (const int corner : corners) {
       if (Dot(facing, group.vertices[corner].normal) <= 0.0) {
-        faults.push_back(Where(index, "triangle", triangle) +
+        faults.push_back(Where(group_index, "triangle", triangle) +
                          ": drawn on the side away from its normals");
         break;
       }
@@ -91,7 +92,7 @@ void CheckGroup(size_t index, const MeshGroup& group, std::vector<std::string>& 
   Bodies bodies(group.triangles.size());
   for (const auto& [edge, triangles] : edges) {
     if (triangles.size() != 2) {
-      faults.push_back("group " + std::to_string(index + 1) + ": the edge " +
+      faults.push_back("group " + std::to_string(group_index + 1) + ": the edge " +
                        PointText(edge.first) + " to " + PointText(edge.second) + " borders " +
                        std::to_string(triangles.size()) + " triangles, not 2");
     }
@@ -106,7 +107,7 @@ void CheckGroup(size_t index, const MeshGroup& group, std::vector<std::string>& 
   }
   for (const auto& [body, volume] : volumes) {
     if (volume <= 0.0) {
-      faults.push_back(Where(index, "triangle", body) +
+      faults.push_back(Where(group_index, "triangle", body) +
                        ": its body is drawn from inside, turned in (volume " + Number(volume / 6) +
                        ")");
     }

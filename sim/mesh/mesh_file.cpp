@@ -93,6 +93,7 @@ class MeshReader {
     const auto& words = Line(what);
     if (words.size() != count) Fail("expected " + std::string(what));
     std::vector<double> numbers;
+    numbers.reserve(words.size());
     for (const std::string_view word : words) numbers.push_back(Number(word));
     return numbers;
   }

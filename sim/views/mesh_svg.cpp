@@ -33,7 +33,7 @@ struct View {
   MeshPoint right;
   MeshPoint up;
   MeshPoint looking;
-  const char* caption;
+  const char* caption = "";
 };
 
 View ViewFrom(const MeshPoint& eye, const char* caption) {
@@ -105,7 +105,7 @@ std::vector<size_t> DrawingOrder(const std::vector<Face>& faces, double left, do
           inside = inside && weight[i] >= 0.0;
         }
         if (!inside) continue;
-        cover(static_cast<size_t>(py * size + px),
+        cover(static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px),
               weight[0] * face.depth[0] + weight[1] * face.depth[1] + weight[2] * face.depth[2]);
       }
     }
@@ -187,10 +187,13 @@ std::string Panel(const Mesh& mesh, const std::vector<MeshLabel>& labels, const 
                    {y(v0), y(v1), y(v2)},
                    {Dot(v0, view.looking), Dot(v1, view.looking), Dot(v2, view.looking)},
                    ""};
-      face.svg = "<polygon points=\"" + SvgNumber(face.x[0]) + "," + SvgNumber(face.y[0]) + " " +
-                 SvgNumber(face.x[1]) + "," + SvgNumber(face.y[1]) + " " + SvgNumber(face.x[2]) +
-                 "," + SvgNumber(face.y[2]) + "\" fill=\"" + fill + "\" stroke=\"" + fill +
-                 "\" stroke-width=\"0.6\" stroke-linejoin=\"round\"/>\n";
+      face.svg = "<polygon points=\"";
+      for (int corner = 0; corner < 3; ++corner) {
+        face.svg.append(SvgNumber(face.x[corner])).append(",").append(SvgNumber(face.y[corner]));
+        face.svg.append(corner < 2 ? " " : "\"");
+      }
+      face.svg.append(" fill=\"").append(fill).append("\" stroke=\"").append(fill);
+      face.svg.append("\" stroke-width=\"0.6\" stroke-linejoin=\"round\"/>\n");
       faces.push_back(std::move(face));
     }
   }

@@ -11,7 +11,7 @@ namespace {
 
 // Watching from before the first test.
 const bool kInstalled = [] {
-  world().probe = &host_counters();
+  World::probe = &host_counters();
   return true;
 }();
 

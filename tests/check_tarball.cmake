@@ -8,10 +8,12 @@
 # With CPACK the tarball is packed anew into WORK_DIR from the build tree.
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/support/unpacked_addon.cmake)
 
 set(expected_files Config/Vessels/vantrel.cfg LICENSE Meshes/Quendrall/vantrel.msh
   Modules/vantrel.so README.txt bin/vantrel-sim examples/demo.scn examples/demo.timeline)
 
+get_filename_component(BUILD_DIR ${BUILD_DIR} ABSOLUTE)
 if(CPACK)
   file(REMOVE_RECURSE ${WORK_DIR})
   execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
@@ -21,6 +23,7 @@ if(CPACK)
   endif()
   file(GLOB TARBALL ${WORK_DIR}/*.tar.gz)
 else()
+  get_filename_component(TARBALL ${TARBALL} ABSOLUTE)
   get_filename_component(WORK_DIR ${TARBALL} DIRECTORY)
   set(WORK_DIR ${WORK_DIR}/tarball-check)
   file(REMOVE_RECURSE ${WORK_DIR})
@@ -31,12 +34,7 @@ if(NOT count EQUAL 1)
 endif()
 
 set(unpacked ${WORK_DIR}/unpacked)
-file(MAKE_DIRECTORY ${unpacked})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf ${TARBALL}
-  WORKING_DIRECTORY ${unpacked} RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${TARBALL}: cannot be unpacked (${status})")
-endif()
+vantrel_unpack(${TARBALL} ${unpacked})
 file(GLOB top LIST_DIRECTORIES true ${unpacked}/*)
 list(LENGTH top count)
 if(NOT count EQUAL 1)
@@ -48,11 +46,7 @@ if(NOT entries STREQUAL expected_files)
   message(FATAL_ERROR "${TARBALL}: holds '${entries}', not '${expected_files}'")
 endif()
 
-file(SHA256 ${top}/Meshes/Quendrall/vantrel.msh packed_mesh)
-file(SHA256 ${BUILD_DIR}/Meshes/Quendrall/vantrel.msh built_mesh)
-if(NOT packed_mesh STREQUAL built_mesh)
-  message(FATAL_ERROR "${TARBALL}: Meshes/Quendrall/vantrel.msh is not the mesh the build wrote")
-endif()
+vantrel_check_packed_mesh(${TARBALL} ${top} ${BUILD_DIR})
 
 if(STRIPPED)
   foreach(binary bin/vantrel-sim Modules/vantrel.so)

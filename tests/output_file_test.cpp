@@ -48,39 +48,28 @@ TEST_F(OutputFiles, NothingArrivesBeforeTheCommit) {
   EXPECT_EQ(ReadFile(dir / "a.scn"), "new\n");
 }
 
-// Renames cannot all be one step: when one fails after another succeeded,
+// Renames cannot all be one step: when one fails after another output was
+// written (a file renamed, or a device written in place before any rename),
 // the error says which outputs were already written.
-TEST_F(OutputFiles, ARenameThatFailsLateNamesWhatWasAlreadyReplaced) {
-  sim::StagedOutputs staged;
-  staged.Stage({"--save", dir / "a.scn"}, "new a\n");
-  staged.Stage({"--polar", dir / "b.csv"}, "new b\n");
-  // b.csv becomes a folder with something in it after it was checked.
-  fs::create_directories(dir / "b.csv/inside");
-  std::string error;
-  try {
-    staged.Commit();
-  } catch (const sim::InputError& failure) {
-    error = failure.what();
+TEST_F(OutputFiles, ARenameThatFailsLateNamesWhatWasAlreadyWritten) {
+  for (const fs::path& first : {dir / "a.scn", fs::path("/dev/null")}) {
+    SCOPED_TRACE(first);
+    fs::remove_all(dir / "b.csv");
+    sim::StagedOutputs staged;
+    staged.Stage({"--save", first}, "new a\n");
+    staged.Stage({"--polar", dir / "b.csv"}, "new b\n");
+    // b.csv becomes a folder with something in it after it was checked.
+    fs::create_directories(dir / "b.csv/inside");
+    std::string error;
+    try {
+      staged.Commit();
+    } catch (const sim::InputError& failure) {
+      error = failure.what();
+    }
+    EXPECT_EQ(error, "--polar: cannot write " + (dir / "b.csv").string() +
+                         ": Is a directory (already written: " + first.string() + ")");
   }
-  EXPECT_EQ(error, "--polar: cannot write " + (dir / "b.csv").string() +
-                       ": Is a directory (already written: " + (dir / "a.scn").string() + ")");
   EXPECT_EQ(ReadFile(dir / "a.scn"), "new a\n");
-}
-
-// A device is written in place before any rename: it counts as written too.
-TEST_F(OutputFiles, ARenameThatFailsAfterADeviceNamesTheDevice) {
-  sim::StagedOutputs staged;
-  staged.Stage({"--save", "/dev/null"}, "new a\n");
-  staged.Stage({"--polar", dir / "b.csv"}, "new b\n");
-  fs::create_directories(dir / "b.csv/inside");
-  std::string error;
-  try {
-    staged.Commit();
-  } catch (const sim::InputError& failure) {
-    error = failure.what();
-  }
-  EXPECT_EQ(error, "--polar: cannot write " + (dir / "b.csv").string() +
-                       ": Is a directory (already written: /dev/null)");
 }
 
 // A replaced file keeps every permission bit it had, execute bits too.

@@ -215,41 +215,48 @@ TEST(HudCalls, KeepEachCallOfTheFrame) {
   EXPECT_EQ(calls[1].text, "PL3");
 }
 
-TEST(Progress, QuietForASecondThenAFewTimesASecondThenCleared) {
+// A terminal in memory and a clock the test sets.
+class Progress : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(terminal, nullptr); }
+  void TearDown() override { std::fclose(terminal); }
+
+  // What the terminal shows so far.
+  std::string Shown() {
+    std::fflush(terminal);
+    return buffer;
+  }
+
   double now = 100.0;
   char buffer[512] = {};
   FILE* terminal = fmemopen(buffer, sizeof buffer, "w");
-  ASSERT_NE(terminal, nullptr);
+  sim::Progress::Clock clock = [this] { return now; };
+};
+
+TEST_F(Progress, QuietForASecondThenAFewTimesASecondThenCleared) {
   {
-    sim::Progress progress(terminal, [&] { return now; });
+    sim::Progress progress(terminal, clock);
     now = 100.9;
     progress.Loading(7);
     progress.Stepping(50, 200);
-    std::fflush(terminal);
-    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(Shown(), "");
     now = 101.0;
     progress.Loading(650000);
     now = 101.1;
     progress.Stepping(100, 200);
-    std::fflush(terminal);
-    EXPECT_STREQ(buffer, "\rvantrel-sim: loading the scenario: 650000 vessels");
+    EXPECT_EQ(Shown(), "\rvantrel-sim: loading the scenario: 650000 vessels");
     now = 101.3;
     progress.Stepping(150, 200);
   }
-  std::fclose(terminal);
-  EXPECT_STREQ(buffer,
-               "\rvantrel-sim: loading the scenario: 650000 vessels"
-               "\r\x1b[Kvantrel-sim: step 150 of 200 (75%)\r\x1b[K");
+  EXPECT_EQ(Shown(),
+            "\rvantrel-sim: loading the scenario: 650000 vessels"
+            "\r\x1b[Kvantrel-sim: step 150 of 200 (75%)\r\x1b[K");
 }
 
 // Anything else written to the terminal comes after the line is erased, and
 // the line comes back at the next redraw.
-TEST(Progress, ClearedBeforeOtherTextAndDrawnAgainAfter) {
-  double now = 100.0;
-  char buffer[512] = {};
-  FILE* terminal = fmemopen(buffer, sizeof buffer, "w");
-  ASSERT_NE(terminal, nullptr);
-  sim::Progress progress(terminal, [&] { return now; });
+TEST_F(Progress, ClearedBeforeOtherTextAndDrawnAgainAfter) {
+  sim::Progress progress(terminal, clock);
   progress.Clear();
   now = 102.0;
   progress.Stepping(10, 20);
@@ -258,11 +265,9 @@ TEST(Progress, ClearedBeforeOtherTextAndDrawnAgainAfter) {
   std::fputs("row\n", terminal);
   now = 102.5;
   progress.Stepping(15, 20);
-  std::fflush(terminal);
-  EXPECT_STREQ(buffer,
-               "\rvantrel-sim: step 10 of 20 (50%)\r\x1b[Krow\n\rvantrel-sim: step 15 of 20 (75%)");
+  EXPECT_EQ(Shown(),
+            "\rvantrel-sim: step 10 of 20 (50%)\r\x1b[Krow\n\rvantrel-sim: step 15 of 20 (75%)");
   progress.Clear();
-  std::fclose(terminal);
 }
 
 TEST(AddonLayout, PlainNamesOnly) {

@@ -8,6 +8,7 @@
 #              -D IMPORTS_DIR=<dir of msvc_imports_<arch>.txt> -P check_archive.cmake
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/unpacked_addon.cmake)
 
 set(expected_files Config/Vessels/vantrel.cfg Doc/vantrel.txt LICENSE
   Meshes/Quendrall/vantrel.msh Modules/vantrel.dll)
@@ -50,17 +51,8 @@ foreach(archive IN LISTS archives)
   endif()
 
   set(unpacked ${WORK_DIR}/${arch})
-  file(MAKE_DIRECTORY ${unpacked})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip}
-    WORKING_DIRECTORY ${unpacked} RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${zip}: cannot be unpacked (${status})")
-  endif()
-  file(SHA256 ${unpacked}/Meshes/Quendrall/vantrel.msh packed_mesh)
-  file(SHA256 ${BUILD_DIR}/Meshes/Quendrall/vantrel.msh built_mesh)
-  if(NOT packed_mesh STREQUAL built_mesh)
-    message(FATAL_ERROR "${zip}: Meshes/Quendrall/vantrel.msh is not the mesh the build wrote")
-  endif()
+  vantrel_unpack(${zip} ${unpacked})
+  vantrel_check_packed_mesh(${zip} ${unpacked} ${BUILD_DIR})
   set(DLL ${unpacked}/Modules/vantrel.dll)
   execute_process(COMMAND ${READOBJ} --file-headers ${DLL} OUTPUT_VARIABLE headers)
   if(NOT headers MATCHES "Machine: ${machine_${arch}}")

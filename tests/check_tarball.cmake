@@ -15,12 +15,7 @@ set(expected_files Config/Vessels/vantrel.cfg LICENSE Meshes/Quendrall/vantrel.m
 
 get_filename_component(BUILD_DIR ${BUILD_DIR} ABSOLUTE)
 if(CPACK)
-  file(REMOVE_RECURSE ${WORK_DIR})
-  execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
-    OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cpack failed (status ${status}):\n${output}")
-  endif()
+  vantrel_pack(${CPACK} ${BUILD_DIR} ${WORK_DIR})
   file(GLOB TARBALL ${WORK_DIR}/*.tar.gz)
 else()
   get_filename_component(TARBALL ${TARBALL} ABSOLUTE)

@@ -16,12 +16,7 @@ set(expected_files Config/Vessels/vantrel.cfg Doc/vantrel.txt LICENSE
 set(machine_x86_64 IMAGE_FILE_MACHINE_AMD64)
 set(machine_i686 IMAGE_FILE_MACHINE_I386)
 
-file(REMOVE_RECURSE ${WORK_DIR})
-execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
-  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cpack failed (status ${status}):\n${output}")
-endif()
+vantrel_pack(${CPACK} ${BUILD_DIR} ${WORK_DIR})
 
 string(REPLACE "|" ";" archives "${ARCHIVES}")
 set(expected_archives "")

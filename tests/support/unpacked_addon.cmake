@@ -1,5 +1,17 @@
 # Checks shared by the archive checks, on an add-on archive as users get it.
 
+# vantrel_pack(<cpack> <build tree> <folder>): the build tree's archives packed
+# anew into the folder; the output names cpack's failure.
+function(vantrel_pack cpack build folder)
+  file(REMOVE_RECURSE ${folder})
+  execute_process(COMMAND ${cpack} --config ${build}/CPackConfig.cmake -B ${folder}
+    OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cpack failed (status ${status}):\n${output}")
+  endif()
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
 # vantrel_unpack(<archive> <folder>): the archive unpacked into the folder.
 function(vantrel_unpack archive folder)
   file(MAKE_DIRECTORY ${folder})

@@ -12,17 +12,16 @@ namespace {
 
 // Takes vessel out of the list of what its former parent released.
 void ForgetRelease(VesselObject& vessel) {
-  if (vessel.details->released_from == nullptr) return;
-  VesselDefinition& owner = *vessel.details->released_from->details->owner->details->definition;
-  (vessel.details->previous_released != nullptr
-       ? vessel.details->previous_released->details->next_released
-       : owner.first_released) = vessel.details->next_released;
-  (vessel.details->next_released != nullptr
-       ? vessel.details->next_released->details->previous_released
-       : owner.last_released) = vessel.details->previous_released;
-  vessel.details->next_released = nullptr;
-  vessel.details->previous_released = nullptr;
-  vessel.details->released_from = nullptr;
+  VesselDetails& released = *vessel.details;
+  if (released.released_from == nullptr) return;
+  VesselDefinition& owner = *released.released_from->details->owner->details->definition;
+  (released.previous_released != nullptr ? released.previous_released->details->next_released
+                                         : owner.first_released) = released.next_released;
+  (released.next_released != nullptr ? released.next_released->details->previous_released
+                                     : owner.last_released) = released.previous_released;
+  released.next_released = nullptr;
+  released.previous_released = nullptr;
+  released.released_from = nullptr;
 }
 
 size_t HashOf(std::string_view name) { return std::hash<std::string_view>()(name); }
@@ -128,10 +127,11 @@ AttachmentObject& World::AddAttachment(VesselObject& owner) {
 }
 
 AttachmentObject* World::FindAttachment(const VesselObject& vessel, std::string_view id) {
-  const auto found =
-      std::find_if(vessel.details->attachments().begin(), vessel.details->attachments().end(),
-                   [&](const AttachmentObject* point) { return *point->details->id == id; });
-  return found != vessel.details->attachments().end() ? *found : nullptr;
+  const std::vector<AttachmentObject*>& points = vessel.details->attachments();
+  const auto found = std::find_if(points.begin(), points.end(), [&](const AttachmentObject* point) {
+    return *point->details->id == id;
+  });
+  return found != points.end() ? *found : nullptr;
 }
 
 void World::Attach(VesselObject& child, AttachmentObject& point) {
@@ -147,11 +147,12 @@ void World::DefineClass(VesselObject& vessel) {
 
 void World::Release(VesselObject& child, const AttachmentObject& point, double velocity) const {
   ForgetRelease(child);
-  child.details->release_velocity = velocity;
-  child.details->release_time = time;
-  child.details->released_from = &point;
+  VesselDetails& released = *child.details;
+  released.release_velocity = velocity;
+  released.release_time = time;
+  released.released_from = &point;
   VesselDefinition& owner = *point.details->owner->details->definition;
-  child.details->previous_released = owner.last_released;
+  released.previous_released = owner.last_released;
   (owner.last_released != nullptr ? owner.last_released->details->next_released
                                   : owner.first_released) = &child;
   owner.last_released = &child;

@@ -179,12 +179,13 @@ void World::Unlink(VesselObject& vessel) const {
 void World::RemoveVessel(VesselObject& vessel) {
   Unlink(vessel);
   const size_t mask = by_name_.size() - 1;
-  size_t hole = SlotOf(vessel.details->name, HashOf(vessel.details->name));
+  const size_t hash = HashOf(vessel.details->name);
+  size_t hole = SlotOf(vessel.details->name, hash);
   if (VesselIn(hole) == &vessel) {
     if (vessel.details->next_of_name != nullptr) {
       // The next of the name takes the slot: its place, the same hash.
       const size_t place = vessels_.PlaceOf(*vessel.details->next_of_name);
-      by_name_[hole] = SlotValue(HashOf(vessel.details->name), place);
+      by_name_[hole] = SlotValue(hash, place);
     } else {
       // Open addressing: the names after the emptied slot move up to where a
       // lookup that starts at their own slot finds them.

@@ -140,8 +140,9 @@ EventRecord Flight::Record(const VesselObject& vessel, const std::string& event,
   record.empty_mass = vessel.empty_mass;
   const std::string selected = SelectedPort(vessel);
   if (selected != "-") record.port = selected;
-  for (size_t index = 0; index < vessel.details->attachments().size(); ++index) {
-    const AttachmentObject& point = *vessel.details->attachments()[index];
+  const std::vector<AttachmentObject*>& points = vessel.details->attachments();
+  for (size_t index = 0; index < points.size(); ++index) {
+    const AttachmentObject& point = *points[index];
     if (point.child == nullptr) continue;
     record.attached.push_back({*point.details->id, point.child->details->name, index});
     if (*point.details->id == selected) record.payload = point.child->details->name;

@@ -48,9 +48,10 @@ void TraceRecorder::Read(const std::vector<VesselObject*>& vessels) {
     state.vessel = vessel.details->name;
     state.selected = SelectedPort(vessel);
     state.empty_mass = vessel.empty_mass;
-    state.ports.resize(vessel.details->attachments().size());
-    for (size_t port = 0; port < vessel.details->attachments().size(); ++port) {
-      const VesselObject* child = vessel.details->attachments()[port]->child;
+    const std::vector<AttachmentObject*>& points = vessel.details->attachments();
+    state.ports.resize(points.size());
+    for (size_t port = 0; port < points.size(); ++port) {
+      const VesselObject* child = points[port]->child;
       state.ports[port].payload = child != nullptr ? child->details->name : "";
       state.ports[port].mass = child != nullptr ? child->empty_mass : 0.0;
     }
@@ -71,8 +72,9 @@ std::string SelectedPort(const VesselObject& vessel) {
   for (const std::string& line : SaveVesselState(vessel)) {
     if (line.compare(0, 5, "NPLS ") != 0) continue;
     const long index = std::strtol(line.c_str() + 5, nullptr, 10);
-    if (index >= 0 && static_cast<size_t>(index) < vessel.details->attachments().size()) {
-      return *vessel.details->attachments()[static_cast<size_t>(index)]->details->id;
+    const std::vector<AttachmentObject*>& points = vessel.details->attachments();
+    if (index >= 0 && static_cast<size_t>(index) < points.size()) {
+      return *points[static_cast<size_t>(index)]->details->id;
     }
   }
   return "-";

@@ -104,11 +104,47 @@ pid_t StartIntoPipe(const std::vector<std::string>& command, const int (&ends)[2
                err, {});
 }
 
-// The signal that ended a started command; 0 when it exited or did not start.
+// How long a signalled program may take to end before it is taken to be
+// stuck.
+const auto kTimeToEnd = std::chrono::seconds(20);
+
+// The signal that ended a started command; 0 when it exited or did not start,
+// and SIGKILL when it was still running after kTimeToEnd and was killed.
 int SignalThatEnded(pid_t process) {
+  if (process < 0) return 0;
   int status = 0;
-  if (process < 0 || waitpid(process, &status, 0) != process) return 0;
+  const auto deadline = std::chrono::steady_clock::now() + kTimeToEnd;
+  pid_t ended = 0;
+  while ((ended = waitpid(process, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    usleep(10000);
+  }
+  if (ended == 0) {
+    kill(process, SIGKILL);
+    ended = waitpid(process, &status, 0);
+  }
+  if (ended != process) return 0;
   return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// Whether the process is still running: not ended, or ended and not yet
+// waited for.
+bool StillRunning(pid_t process) {
+  int status = 0;
+  return waitpid(process, &status, WNOHANG) == 0;
+}
+
+// Waits until the folder holds a file whose name starts with the prefix, for
+// at most twenty seconds; gives whether it did.
+bool WaitForFile(const fs::path& folder, const std::string& prefix) {
+  const auto there = [&] {
+    return std::any_of(fs::directory_iterator(folder), fs::directory_iterator(),
+                       [&](const fs::directory_entry& entry) {
+                         return entry.path().filename().string().rfind(prefix, 0) == 0;
+                       });
+  };
+  for (int wait = 0; wait < 2000 && !there(); ++wait) usleep(10000);
+  return there();
 }
 
 // Runs the program on a new pseudo-terminal, as its standard output and
@@ -745,15 +781,7 @@ TEST_F(VantrelSim, ASignalEndsTheRunWithNothingLeft) {
               dir / "stdout.txt", dir / "err.txt");
     ASSERT_GT(process, 0);
     // Under way once the trace's temporary file is there.
-    const auto started = [&out] {
-      return std::any_of(fs::directory_iterator(out), fs::directory_iterator(),
-                         [](const fs::directory_entry& entry) {
-                           return entry.path().filename().string().rfind("trace.csv.partial-", 0) ==
-                                  0;
-                         });
-    };
-    for (int wait = 0; wait < 2000 && !started(); ++wait) usleep(10000);
-    EXPECT_TRUE(started());
+    EXPECT_TRUE(WaitForFile(out, "trace.csv.partial-"));
     kill(process, signal);
     EXPECT_EQ(SignalThatEnded(process), signal);
     EXPECT_EQ(ReadFile(dir / "err.txt"), "");
@@ -761,6 +789,29 @@ TEST_F(VantrelSim, ASignalEndsTheRunWithNothingLeft) {
     for (const auto& entry : fs::directory_iterator(out)) left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"kept.scn"});
     EXPECT_EQ(ReadFile(out / "kept.scn"), "old\n");
+  }
+}
+
+// A signal the program was started with ignored stays ignored, as nohup,
+// `cmd &` in a script and `trap '' HUP` leave SIGHUP and SIGINT: the run goes
+// on, and another ending signal still ends it.
+TEST_F(VantrelSim, ASignalStartedIgnoredStaysIgnored) {
+  for (const auto& [signal, name] : {std::pair{SIGHUP, "HUP"}, {SIGINT, "INT"}}) {
+    SCOPED_TRACE(name);
+    const fs::path out = dir / name;
+    fs::create_directories(out);
+    const pid_t process = Start({"sh", "-c", std::string("trap '' ") + name + "; exec \"$0\" \"$@\"",
+                                 VANTREL_SIM_PATH, "--do", "step 1000000000 0.01", "--trace",
+                                 out / "trace.csv"},
+                                dir / "stdout.txt", dir / "err.txt");
+    ASSERT_GT(process, 0);
+    EXPECT_TRUE(WaitForFile(out, "trace.csv.partial-"));
+    kill(process, signal);
+    usleep(200000);
+    EXPECT_TRUE(StillRunning(process));
+    kill(process, SIGTERM);
+    EXPECT_EQ(SignalThatEnded(process), SIGTERM);
+    EXPECT_TRUE(fs::is_empty(out));
   }
 }
 

@@ -28,8 +28,14 @@ void CatchEndingSignals() {
   struct sigaction action = {};
   action.sa_handler = MarkEnding;
   action.sa_mask = EndingSignals();
-  action.sa_flags = 0;  // no SA_RESTART: a blocked write or open gives up
-  for (const int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read, write or open gives up
+  for (const int signal : kEndingSignals) {
+    // One the program was started with ignored (nohup, `cmd &` in a script)
+    // stays ignored: whoever started it asked for that.
+    struct sigaction inherited = {};
+    if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 int EndingSignal() { return ending_signal; }

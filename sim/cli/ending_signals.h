@@ -19,7 +19,8 @@ class Interrupted : public std::runtime_error {
 };
 
 // From now on the ending signals mark the run instead of ending it, and
-// system calls they interrupt fail with EINTR instead of going on.
+// system calls they interrupt fail with EINTR instead of going on; a signal
+// the program was started with ignored stays ignored.
 void CatchEndingSignals();
 
 // The ending signal that came, or 0.

@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +133,19 @@ int SignalThatEnded(pid_t process) {
 bool StillRunning(pid_t process) {
   int status = 0;
   return waitpid(process, &status, WNOHANG) == 0;
+}
+
+// Waits until the process is blocked in the system call of that number (as
+// /proc shows it), for at most ten seconds; gives whether it was.
+bool WaitUntilBlockedIn(pid_t process, long system_call) {
+  const std::string file = "/proc/" + std::to_string(process) + "/syscall";
+  for (int wait = 0; wait < 1000; ++wait) {
+    std::ifstream status(file);
+    long number = -1;
+    if (status >> number && number == system_call) return true;
+    usleep(10000);
+  }
+  return false;
 }
 
 // Waits until the folder holds a file whose name starts with the prefix, for
@@ -813,6 +827,50 @@ TEST_F(VantrelSim, ASignalStartedIgnoredStaysIgnored) {
     EXPECT_EQ(SignalThatEnded(process), SIGTERM);
     EXPECT_TRUE(fs::is_empty(out));
   }
+}
+
+// An output to a FIFO waits for its reader, and an ending signal stops that
+// wait: the run ends by it with nothing replaced and nothing left.
+TEST_F(VantrelSim, ASignalStopsTheWaitForAFifosReader) {
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  WriteFile(dir / "kept.svg", "old\n");
+  const pid_t process =
+      Start({VANTREL_SIM_PATH, kDemoScenario, "--save", dir / "fifo", "--ring", dir / "kept.svg"},
+            dir / "stdout.txt", dir / "err.txt");
+  ASSERT_GT(process, 0);
+  EXPECT_TRUE(WaitUntilBlockedIn(process, SYS_openat));
+  kill(process, SIGINT);
+  EXPECT_EQ(SignalThatEnded(process), SIGINT);
+  EXPECT_EQ(ReadFile(dir / "err.txt"), "");
+  EXPECT_EQ(ReadFile(dir / "kept.svg"), "old\n");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"err.txt", "fifo", "kept.svg", "stdout.txt"}));
+}
+
+// Once a FIFO's reader is there, the commit has begun: a signal then cuts
+// the FIFO's text short, lets every file be renamed into place, so that the
+// targets agree, and ends the program.
+TEST_F(VantrelSim, ASignalOnceTheCommitBeganLetsItFinish) {
+  ASSERT_EQ(mkfifo((dir / "trace.csv").c_str(), 0600), 0);
+  WriteFile(dir / "kept.svg", "old\n");
+  // A trace far longer than a pipe holds, so that the program waits on its
+  // reader.
+  const pid_t process =
+      Start({VANTREL_SIM_PATH, kDemoScenario, "--do", "step 20000 0.01", "--trace",
+             dir / "trace.csv", "--ring", dir / "kept.svg"},
+            dir / "stdout.txt", dir / "err.txt");
+  ASSERT_GT(process, 0);
+  const int reader = open((dir / "trace.csv").c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  char buffer[4096];
+  EXPECT_EQ(read(reader, buffer, 1), 1);
+  kill(process, SIGINT);
+  while (read(reader, buffer, sizeof buffer) > 0) {
+  }
+  close(reader);
+  EXPECT_EQ(SignalThatEnded(process), SIGINT);
+  EXPECT_EQ(ReadFile(dir / "err.txt"), "");
+  EXPECT_EQ(ReadFile(dir / "kept.svg").rfind("<svg", 0), 0U);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"err.txt", "kept.svg", "stdout.txt", "trace.csv"}));
 }
 
 // With the table and the progress line on one terminal, the line is erased

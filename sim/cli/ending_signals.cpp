@@ -44,13 +44,6 @@ void StopIfInterrupted() {
   if (ending_signal != 0) throw Interrupted();
 }
 
-SignalsHeld::SignalsHeld() : held_before_() {
-  const sigset_t signals = EndingSignals();
-  sigprocmask(SIG_BLOCK, &signals, &held_before_);
-}
-
-SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &held_before_, nullptr); }
-
 void EndBySignal(int signal) {
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;

@@ -2,8 +2,9 @@
 // or a session, SIGPIPE from a reader that stopped reading. A signal only
 // marks the run as interrupted; the run stops at its next look, unwinding, so
 // that its temporary outputs and any folder it made go and no target is
-// replaced; then the program ends by that same signal, as a filter does: a
-// shell reports 128 + its number, and a script that ran it stops too.
+// replaced (once a target has begun to take its text, the outputs' commit
+// finishes instead); then the program ends by that same signal, as a filter
+// does: a shell reports 128 + its number, and a script that ran it stops too.
 #pragma once
 
 #include <csignal>
@@ -28,21 +29,6 @@ int EndingSignal();
 
 // Throws Interrupted when an ending signal came.
 void StopIfInterrupted();
-
-// Holds the ending signals back while it lives, so that what it guards is
-// done whole; a signal that comes meanwhile marks the run once let go.
-class SignalsHeld {
- public:
-  SignalsHeld();
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-  SignalsHeld(SignalsHeld&&) = delete;
-  SignalsHeld& operator=(SignalsHeld&&) = delete;
-  ~SignalsHeld();
-
- private:
-  sigset_t held_before_;
-};
 
 // Ends the program by the signal, with its default action.
 [[noreturn]] void EndBySignal(int signal);

@@ -422,7 +422,8 @@ void FlushStandardOutput() {
 // The outputs' texts, made one at a time after the run and staged beside
 // the trace the run wrote, then all committed together, into a folder made
 // for the frames if it was missing and they are any. Nothing is committed
-// once a signal came, and none comes between the commit's renames.
+// once a signal came; one that comes after a target took text lets the
+// commit finish.
 void WriteOutputs(const std::vector<Output>& outputs, sim::StagedOutputs& staged,
                   OutputFolder& folder) {
   // The table first, for an output that goes to standard output too.
@@ -435,8 +436,6 @@ void WriteOutputs(const std::vector<Output>& outputs, sim::StagedOutputs& staged
     sim::StopIfInterrupted();
     if (output.write) output.write(staged.Stage(output.file));
   }
-  const sim::SignalsHeld held;
-  sim::StopIfInterrupted();
   staged.Commit();
   folder.Keep();
 }

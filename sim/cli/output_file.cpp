@@ -11,6 +11,7 @@
 #include <set>
 #include <string_view>
 
+#include "cli/ending_signals.h"
 #include "run/input_error.h"
 
 namespace sim {
@@ -102,9 +103,15 @@ std::string Identity(const Target& target) {
          target.path.substr(target.path.rfind('/') + 1);
 }
 
+// Gives up, with EINTR, when an ending signal has come: a reader that does
+// not read must not hold the program.
 bool WriteAll(int descriptor, std::string_view text) {
   size_t written = 0;
   while (written < text.size()) {
+    if (EndingSignal() != 0) {
+      errno = EINTR;
+      return false;
+    }
     const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return false;
@@ -179,12 +186,18 @@ struct StagedOutputs::Staged {
     if (!synced || !closed) Fail(synced ? errno : error);
   }
 
-  void WriteInPlace() const {
+  // Writes the text into the device or FIFO. Opening a FIFO waits for its
+  // reader, and a reader may stop reading: an ending signal stops either
+  // wait. Gives false when a signal stopped the wait for the open; true once
+  // the target was open, its text whole or cut short by a signal.
+  bool WriteInPlace() const {
     const int descriptor = open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0 && errno == EINTR && EndingSignal() != 0) return false;
     if (descriptor < 0) Fail(errno);
-    const bool written = CopyAll(stream, descriptor);
+    const bool written = CopyAll(stream, descriptor) || (errno == EINTR && EndingSignal() != 0);
     const int error = errno;
     if (close(descriptor) != 0 || !written) Fail(written ? errno : error);
+    return true;
   }
 };
 
@@ -232,11 +245,18 @@ void StagedOutputs::Commit() {
     if (!written.empty()) written += ", ";
     written += file.output.path;
   };
+  // Until a target is open, a signal stops the run with none replaced; from
+  // then on the commit finishes, so that the targets agree.
   for (const auto& file : staged_) {
     if (!file->target.InPlace()) continue;
-    file->WriteInPlace();
+    if (written.empty()) StopIfInterrupted();
+    if (!file->WriteInPlace()) {
+      if (written.empty()) StopIfInterrupted();
+      continue;
+    }
     note(*file);
   }
+  if (written.empty()) StopIfInterrupted();
   for (const auto& file : staged_) {
     if (file->target.InPlace()) continue;
     if (std::rename(file->temporary.c_str(), file->target.path.c_str()) != 0) {

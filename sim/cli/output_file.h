@@ -47,7 +47,10 @@ class StagedOutputs {
   // temporary files renamed over their targets, one by one. A failure before
   // the first rename changes no target. A rename can still fail after
   // another succeeded: then the error names the outputs already written.
-  // Throws InputError.
+  // Throws InputError. An ending signal that comes before the first target
+  // is open throws Interrupted, no target changed; one that comes later cuts
+  // short the device or FIFO being written (a wait for a reader never holds
+  // the program) and the commit finishes.
   void Commit();
 
  private:

@@ -14,6 +14,7 @@
 #include "mesh/mesh_file.h"
 #include "mesh/ring_mesh.h"
 #include "run/input_error.h"
+#include "support/heap.h"
 #include "support/module_fixture.h"
 #include "vessel/ring_geometry.h"
 #include "views/mesh_points.h"
@@ -91,6 +92,16 @@ TEST(MeshChecks, EachBrokenMeshIsFound) {
        "triangles, not 2"},
       {"a normal too long", [](sim::Mesh& mesh) { mesh.groups[1].vertices[3].normal.x *= 1.01; },
        "group 2, vertex 3: its normal's length is 1.01, not 1"},
+      {"a normal too short", [](sim::Mesh& mesh) { mesh.groups[1].vertices[3].normal.x *= 0.99; },
+       "group 2, vertex 3: its normal's length is 0.99, not 1"},
+      {"a zero normal",
+       [](sim::Mesh& mesh) {
+         mesh.groups[0].vertices[2].normal = {0, 0, 0};
+       },
+       "group 1, vertex 2: its normal's length is 0, not 1"},
+      {"an edge of three triangles",
+       [](sim::Mesh& mesh) { mesh.groups[1].triangles.push_back(mesh.groups[1].triangles[0]); },
+       "borders 3 triangles, not 2"},
       {"a body turned inside out",
        [](sim::Mesh& mesh) {
          // The first fitting, every triangle turned and every normal reversed.
@@ -114,6 +125,11 @@ TEST(MeshChecks, EachBrokenMeshIsFound) {
   }
 }
 
+TEST(MeshChecks, FaultsInBriefCountOnlyTheOthers) {
+  EXPECT_EQ(sim::FaultsInBrief({"a"}), "a");
+  EXPECT_EQ(sim::FaultsInBrief({"a", "b", "c"}), "a (and 2 more)");
+}
+
 TEST(MeshChecks, APortOffItsFaceIsFound) {
   const sim::Mesh mesh = sim::RingMesh();
   sim::MeshLabel port = sim::RingPorts()[4];  // PL5, facing +x
@@ -125,6 +141,15 @@ TEST(MeshChecks, APortOffItsFaceIsFound) {
     EXPECT_EQ(sim::PortPlacementFault(mesh.groups[1], off),
               "PL5 lies on no outer face that faces its way");
   }
+  // Leaning off the face's normal: within the tolerance (a tenth of a
+  // milliradian) and beyond it (a hundredth of a radian), then square to it.
+  const auto leaning = [&port](double angle) {
+    sim::MeshLabel turned = port;
+    turned.direction = {std::cos(angle), std::sin(angle), 0};
+    return turned;
+  };
+  EXPECT_EQ(sim::PortPlacementFault(mesh.groups[1], leaning(1e-4)), "");
+  EXPECT_NE(sim::PortPlacementFault(mesh.groups[1], leaning(0.01)), "") << "leaning too far";
   port.direction = {0, 1, 0};
   EXPECT_NE(sim::PortPlacementFault(mesh.groups[1], port), "") << "facing the wrong way";
 }
@@ -157,12 +182,29 @@ TEST(MeshFile, RefusesWhatTheSimulatorCouldNotLoad) {
       {changed("MATERIAL m\n", "MATERIAL n\n"), "m.msh:12: expected MATERIAL m"},
       {changed("1 1 1 1 10\n", "1 1 1 1\n"),
        "m.msh:15: expected the specular colour: r g b a power"},
-      {changed("TEXTURES 0\n", ""), "m.msh: ends where TEXTURES should be"},
+      {changed("TEXTURES 0\n", ""), "m.msh:17: ends where TEXTURES should be"},
   };
   for (const auto& example : cases) {
     SCOPED_TRACE(example.error);
     EXPECT_EQ(ReadError(example.text), example.error);
   }
+  // The simulator's platform writes CRLF line ends: read as LF.
+  std::string crlf;
+  for (const char byte : triangle)
+    crlf += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+  EXPECT_EQ(sim::MeshText(sim::ParseMesh(crlf, "m.msh")),
+            sim::MeshText(sim::ParseMesh(triangle, "m.msh")));
+}
+
+// The counts a GEOM line declares set nothing aside: a file that declares
+// millions and holds none is refused at its end, naming the line, having
+// asked for little memory.
+TEST(MeshFile, MemoryGrowsWithWhatTheFileHolds) {
+  sim::HeapProbe& heap = sim::heap_probe();
+  const std::size_t before = heap.allocated_bytes;
+  EXPECT_EQ(ReadError("MSHX1\nGROUPS 1\nGEOM 16777216 16777216\n"),
+            "m.msh:4: ends where a vertex should be");
+  EXPECT_LT(heap.allocated_bytes - before, std::size_t{1} << 20);
 }
 
 // The file the build wrote where the simulator looks for the mesh class setup

@@ -28,8 +28,7 @@ std::string CheckedText(const std::string& path) {
     if (!fault.empty()) faults.push_back(fault);
   }
   if (!faults.empty()) {
-    throw sim::InputError(path + ": the mesh is unsound: " + faults.front() + " (and " +
-                          std::to_string(faults.size() - 1) + " more)");
+    throw sim::InputError(path + ": the mesh is unsound: " + sim::FaultsInBrief(faults));
   }
   return text;
 }

@@ -146,4 +146,9 @@ std::string PortPlacementFault(const MeshGroup& group, const MeshLabel& port) {
   return port.name + " lies on no outer face that faces its way";
 }
 
+std::string FaultsInBrief(const std::vector<std::string>& faults) {
+  if (faults.size() < 2) return faults.empty() ? "" : faults.front();
+  return faults.front() + " (and " + std::to_string(faults.size() - 1) + " more)";
+}
+
 }  // namespace sim

@@ -22,4 +22,8 @@ std::vector<std::string> MeshFaults(const Mesh& mesh);
 // else what is wrong.
 std::string PortPlacementFault(const MeshGroup& group, const MeshLabel& port);
 
+// The first of the faults, and how many more there are: "FAULT (and N more)",
+// or the fault alone when it is the only one.
+std::string FaultsInBrief(const std::vector<std::string>& faults);
+
 }  // namespace sim

@@ -42,7 +42,9 @@ class MeshReader {
 
   // The next line's words; an error at the end of the text.
   const std::vector<std::string_view>& Line(const char* expected) {
-    if (at_ >= text_.size()) throw InputError(name_ + ": ends where " + expected + " should be");
+    if (at_ >= text_.size()) {
+      throw InputError(name_, number_ + 1, std::string("ends where ") + expected + " should be");
+    }
     const size_t end = std::min(text_.find('\n', at_), text_.size());
     std::string_view line = text_.substr(at_, end - at_);
     at_ = end + 1;
@@ -134,9 +136,10 @@ MeshGroup ReadGroup(MeshReader& reader, int material_count_limit,
     words = reader.Line("GEOM");
   }
   if (words.size() != 3 || words[0] != "GEOM") reader.Fail("expected GEOM <vertices> <triangles>");
+  // Nothing is set aside for the counts: memory grows with the lines that
+  // are really there.
   const int vertex_count = reader.Whole(words[1], 0, kMostElements);
   const int triangle_count = reader.Whole(words[2], 0, kMostElements);
-  group.vertices.reserve(static_cast<size_t>(vertex_count));
   for (int i = 0; i < vertex_count; ++i) {
     const auto& line = reader.Line("a vertex");
     // x y z, with the normal, with texture coordinates after it.
@@ -154,7 +157,6 @@ MeshGroup ReadGroup(MeshReader& reader, int material_count_limit,
     }
     group.vertices.push_back(vertex);
   }
-  group.triangles.reserve(static_cast<size_t>(triangle_count));
   for (int i = 0; i < triangle_count; ++i) {
     const auto& line = reader.Line("a triangle");
     if (line.size() != 3) reader.Fail("expected a triangle: three vertex indices");

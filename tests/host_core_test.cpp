@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,5 +100,60 @@ TEST(World, KeepsHandlesInPlaceAndFindsEveryNameThroughGrowthAndRemoval) {
     EXPECT_EQ(left[next++], i) << "the vessels in the order they were made";
   }
   EXPECT_EQ(next, left.size());
+  world.Clear();
+}
+
+// A removed vessel's points are emptied with it: no owner, no child, and the
+// vessel that hung there hangs nowhere.
+TEST(World, ARemovedVesselsPointsKeepNoOwnerAndNoChild) {
+  sim::World& world = sim::world();
+  world.Clear();
+  VesselObject& ring = world.AddVessel("Ring", sim::kPayloadClass);
+  AttachmentObject& point = world.AddAttachment(ring);
+  VesselObject& payload = world.AddVessel("Payload", sim::kPayloadClass);
+  sim::World::Attach(payload, point);
+  world.RemoveVessel(ring);
+  EXPECT_EQ(point.details->owner, nullptr);
+  EXPECT_EQ(point.child, nullptr);
+  EXPECT_EQ(payload.attached_to, nullptr);
+  world.Clear();
+}
+
+// The name index under removal where lookups wrap past the end of its
+// table: eleven names that std::hash puts in the last three of the first
+// table's sixteen slots. Whichever goes, every other is still found.
+TEST(World, FindsEveryOtherNameAfterARemovalWhereProbesWrap) {
+  std::vector<std::string> names;
+  for (int i = 0; names.size() < 11; ++i) {
+    const std::string name = "W" + std::to_string(i);
+    if ((std::hash<std::string_view>()(name) & 15) >= 13) names.push_back(name);
+  }
+  sim::World& world = sim::world();
+  for (const std::string& removed : names) {
+    SCOPED_TRACE(removed);
+    world.Clear();
+    for (const std::string& name : names) world.AddVessel(name, sim::kPayloadClass);
+    world.RemoveVessel(*world.Find(removed));
+    EXPECT_EQ(world.Find(removed), nullptr);
+    for (const std::string& name : names) {
+      if (name != removed) {
+        EXPECT_NE(world.Find(name), nullptr) << name;
+      }
+    }
+  }
+  world.Clear();
+}
+
+// The index never fills: a name that is not there is found absent in a world
+// of exactly as many names as a table may have slots.
+TEST(World, FindsANewNameAbsentAtEveryPowerOfTwo) {
+  sim::World& world = sim::world();
+  for (int count = 16; count <= 1024; count *= 2) {
+    SCOPED_TRACE(count);
+    world.Clear();
+    for (int i = 0; i < count; ++i) world.AddVessel("V" + std::to_string(i), sim::kPayloadClass);
+    EXPECT_EQ(world.Find("absent"), nullptr);
+    EXPECT_NE(world.Find("V" + std::to_string(count - 1)), nullptr);
+  }
   world.Clear();
 }

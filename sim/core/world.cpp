@@ -174,8 +174,9 @@ void World::Unlink(VesselObject& vessel) const {
   if (vessel.interface != nullptr) vessel.details->definition->module->ovcExit(vessel.interface);
 }
 
-// The vessel's place stays, marked removed and emptied: the vessels around it
-// keep theirs.
+// The vessel's place stays, marked removed and emptied, and its points'
+// places with it: the vessels around it keep theirs. The last vessel to go
+// empties the world, whose places are then used again.
 void World::RemoveVessel(VesselObject& vessel) {
   Unlink(vessel);
   const size_t mask = by_name_.size() - 1;
@@ -207,11 +208,11 @@ void World::RemoveVessel(VesselObject& vessel) {
     while (before->details->next_of_name != &vessel) before = before->details->next_of_name;
     before->details->next_of_name = vessel.details->next_of_name;
   }
-  if (vessel.details->definition != nullptr) *vessel.details->definition = VesselDefinition{};
   for (AttachmentObject* point : vessel.details->attachments()) {
     *point->details = AttachmentDetails{};
     point->child = nullptr;
   }
+  if (vessel.details->definition != nullptr) *vessel.details->definition = VesselDefinition{};
   VesselDetails& details = *vessel.details;
   details = VesselDetails{};
   details.removed = true;

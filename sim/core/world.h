@@ -98,7 +98,7 @@ struct VesselDetails {
   // While class setup runs, a probe hears of each definition call; calls
   // outside it change the vessel only.
   bool in_class_setup = false;
-  bool removed = false;  // gone from the world; its place is not used again
+  bool removed = false;  // gone from the world; its place is kept until the world empties
   // The flight model that the vessel's interface was constructed with.
   int flight_model = -1;
 
@@ -155,10 +155,14 @@ class World {
   static void DefineClass(VesselObject& vessel);
   // Notes that child left point, at the world's time, with the velocity.
   void Release(VesselObject& child, const AttachmentObject& point, double velocity) const;
-  // Removes a vessel, in time independent of the number of vessels; a module
-  // vessel's interface goes back through ovcExit.
+  // Removes a vessel; a module vessel's interface goes back through ovcExit.
+  // Its handle and its points' stay valid, emptied, until the world empties
+  // (this removal, or Clear), when every place is freed and used again. Takes
+  // time independent of the number of vessels, but for a name that later
+  // vessels share (tests make those, scenarios never): the next one's place
+  // is then looked up block by block.
   void RemoveVessel(VesselObject& vessel);
-  // Removes every vessel, newest first.
+  // Removes every vessel, newest first; every handle becomes invalid.
   void Clear();
 
   // The earliest added vessel of that name, or null; found through an index.
@@ -169,7 +173,7 @@ class World {
   const std::string& Intern(std::string_view text);
 
   // Objects of one kind made one after another into blocks of many: each
-  // keeps its place for its life, and what is made in a row lies in a row.
+  // keeps its address until Clear, and what is made in a row lies in a row.
   template <typename T>
   class Blocks {
    public:

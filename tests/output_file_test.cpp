@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,8 +27,6 @@ std::string ReadFile(const fs::path& path) {
 
 class OutputFiles : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(dir.empty()) << "no scratch folder"; }
-
   ScratchFolder scratch;
   const fs::path& dir = scratch.path();
 };
@@ -85,4 +85,23 @@ TEST_F(OutputFiles, AReplacedFileKeepsItsPermissionBits) {
     EXPECT_EQ(ReadFile(dir / "kept.scn"), "new\n");
     EXPECT_EQ(fs::status(dir / "kept.scn").permissions(), mode);
   }
+}
+
+// A write that failed before the commit gives its reason or none, never one
+// left over from another call: here the stream's error is set by a read of
+// a stream open for writing only, and errno is another call's by then.
+TEST_F(OutputFiles, AnEarlierWriteFailureGivesNoStaleReason) {
+  sim::StagedOutputs staged;
+  std::FILE* stream = staged.Stage({"--save", dir / "a.scn"});
+  std::fputs("new\n", stream);
+  EXPECT_EQ(std::fgetc(stream), EOF);
+  errno = ENOENT;
+  std::string error;
+  try {
+    staged.Commit();
+  } catch (const sim::InputError& failure) {
+    error = failure.what();
+  }
+  EXPECT_EQ(error, "--save: cannot write " + (dir / "a.scn").string());
+  EXPECT_FALSE(fs::exists(dir / "a.scn"));
 }

@@ -11,7 +11,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -410,13 +409,15 @@ std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
 }
 
 // Standard output is an output too: a write it refused is an error, with the
-// system's reason.
+// system's reason when it is known (not 0).
 [[noreturn]] void StandardOutputFailed(int error) {
-  throw sim::InputError(std::string("cannot write standard output: ") + std::strerror(error));
+  throw sim::InputError(std::string("cannot write standard output") +
+                        (error != 0 ? std::string(": ") + std::strerror(error) : ""));
 }
 
 void FlushStandardOutput() {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) StandardOutputFailed(errno);
+  const int failure = sim::FlushFailure(stdout);
+  if (failure >= 0) StandardOutputFailed(failure);
 }
 
 // The outputs' texts, made one at a time after the run and staged beside

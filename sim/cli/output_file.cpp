@@ -38,8 +38,10 @@ std::string CannotWrite(const OutputFile& output) {
   return (output.option.empty() ? "" : output.option + ": ") + "cannot write " + output.path;
 }
 
+// The error, with the system's reason when it is known (not 0).
 [[noreturn]] void Fail(const OutputFile& output, int error) {
-  throw InputError(CannotWrite(output) + ": " + std::strerror(error));
+  throw InputError(CannotWrite(output) +
+                   (error != 0 ? ": " + std::string(std::strerror(error)) : ""));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -177,7 +179,8 @@ struct StagedOutputs::Staged {
 
   // Flushes the text to its file; a temporary file is synced and closed.
   void Finish() {
-    if (std::fflush(stream) != 0 || std::ferror(stream) != 0) Fail(errno != 0 ? errno : EIO);
+    const int failure = FlushFailure(stream);
+    if (failure >= 0) Fail(failure);
     if (temporary.empty()) return;
     const bool synced = fsync(fileno(stream)) == 0;
     const int error = errno;
@@ -200,6 +203,11 @@ struct StagedOutputs::Staged {
     return true;
   }
 };
+
+int FlushFailure(std::FILE* stream) {
+  if (std::fflush(stream) != 0) return errno;
+  return std::ferror(stream) != 0 ? 0 : -1;
+}
 
 void CheckOutputFiles(const std::vector<OutputFile>& outputs) {
   std::set<std::string> files;

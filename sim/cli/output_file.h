@@ -22,6 +22,11 @@ struct OutputFile {
 // same file. Throws InputError "OPTION: cannot write PATH: REASON".
 void CheckOutputFiles(const std::vector<OutputFile>& outputs);
 
+// Flushes the stream: gives -1 when every write to it succeeded, else the
+// system's reason for the failure, or 0 when an earlier write failed and its
+// reason is no longer known.
+int FlushFailure(std::FILE* stream);
+
 // A run's outputs on their way. Each one's text goes to a file of its own
 // while the run makes it: a temporary file beside a regular file's target, an
 // unnamed one for a device or FIFO, so that memory does not grow with the

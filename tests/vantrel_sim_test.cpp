@@ -201,8 +201,6 @@ bool Succeeds(const std::vector<std::string>& command, const fs::path& out = "/d
 
 class VantrelSim : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(dir.empty()) << "no scratch folder"; }
-
   // Runs the program with the arguments, in the source tree; launcher, when
   // given, is a command that runs the program with its arguments.
   Result Run(const std::vector<std::string>& arguments,
@@ -806,6 +804,27 @@ TEST_F(VantrelSim, ASignalEndsTheRunWithNothingLeft) {
   }
 }
 
+// vantrel-mesh keeps the same contract: 2 and its usage for a usage error, 1
+// and one line for a mesh it cannot write, as for an unsound one.
+TEST_F(VantrelSim, MeshProgramsExitStatus) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{}, 2, "usage: vantrel-mesh FILE.msh\n"},
+      {{"-h"}, 2, "usage: vantrel-mesh FILE.msh\n"},
+      {{"a.msh", "b.msh"}, 2, "usage: vantrel-mesh FILE.msh\n"},
+      {{dir / "none/ring.msh"}, 1,
+       "vantrel-mesh: " + (dir / "none/ring.msh").string() + ": cannot write: No such file or directory\n"},
+  };
+  for (const auto& example : cases) {
+    const Result result = Run(example.arguments, VANTREL_MESH_PATH);
+    EXPECT_EQ(result.status, example.status);
+    EXPECT_EQ(result.err, example.err);
+  }
+}
+
 // A signal the program was started with ignored stays ignored, as nohup,
 // `cmd &` in a script and `trap '' HUP` leave SIGHUP and SIGINT: the run goes
 // on, and another ending signal still ends it.
@@ -960,25 +979,30 @@ TEST_F(VantrelSim, SaveToStandardOutputThroughAPipe) {
 // An output the user may not write (mode 0444, the user not root) is refused
 // before the run, and stays as it was.
 TEST_F(VantrelSim, AnOutputThatMayNotBeWrittenIsRefusedBeforeTheRun) {
-  const fs::path kept = dir / "kept.scn";
-  WriteFile(kept, "old\n");
-  fs::permissions(kept, static_cast<fs::perms>(0444));
   // Root may write anything: the program then runs as nobody, who may reach
   // the folder but own nothing in it, from a copy of the add-on there (the
-  // build tree's folders may be closed to others).
+  // build tree's folders may be closed to others, and so may the folder
+  // that holds the tests' temporary folders: nobody's is made in /tmp).
   std::vector<std::string> as_user;
+  std::unique_ptr<ScratchFolder> open_to_others;
+  fs::path folder = dir;
   if (geteuid() == 0) {
-    fs::permissions(dir, static_cast<fs::perms>(0755));
+    open_to_others = std::make_unique<ScratchFolder>("/tmp");
+    folder = open_to_others->path();
+    fs::permissions(folder, static_cast<fs::perms>(0755));
     as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   }
+  const fs::path kept = folder / "kept.scn";
+  WriteFile(kept, "old\n");
+  fs::permissions(kept, static_cast<fs::perms>(0444));
   const fs::path build = VANTREL_BUILD_DIR;
   for (const char* file : {"Modules/vantrel.so", "Config/Vessels/vantrel.cfg"}) {
-    fs::create_directories((dir / "addon" / file).parent_path());
-    fs::copy_file(build / file, dir / "addon" / file);
+    fs::create_directories((folder / "addon" / file).parent_path());
+    fs::copy_file(build / file, folder / "addon" / file);
   }
-  fs::create_directories(dir / "addon/bin");
-  fs::copy_file(VANTREL_SIM_PATH, dir / "addon/bin/vantrel-sim");
-  const Result result = Run({"--save", kept}, dir / "addon/bin/vantrel-sim", as_user);
+  fs::create_directories(folder / "addon/bin");
+  fs::copy_file(VANTREL_SIM_PATH, folder / "addon/bin/vantrel-sim");
+  const Result result = Run({"--save", kept}, folder / "addon/bin/vantrel-sim", as_user);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "vantrel-sim: --save: cannot write " + kept.string() + ": Permission denied\n");

@@ -5,15 +5,23 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  // In the system's temporary folder ($TMPDIR or /tmp), or in parent.
+  explicit ScratchFolder(
+      const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    std::string pattern = (parent / "vantrel-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+    } else {
+      error_ = std::error_code(errno, std::generic_category());
+      pattern_ = pattern;
+    }
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -24,9 +32,16 @@ class ScratchFolder {
     if (!path_.empty()) std::filesystem::remove_all(path_, error);
   }
 
-  // Empty when no folder could be made.
-  const std::filesystem::path& path() const { return path_; }
+  // The folder; throws when none could be made, so that the test that asks
+  // fails there instead of writing into the current folder.
+  const std::filesystem::path& path() const {
+    if (path_.empty())
+      throw std::filesystem::filesystem_error("cannot make a scratch folder", pattern_, error_);
+    return path_;
+  }
 
  private:
   std::filesystem::path path_;
+  std::filesystem::path pattern_;  // what mkdtemp was given, when it failed
+  std::error_code error_;
 };

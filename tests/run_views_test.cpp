@@ -3,6 +3,7 @@
 // pictures' content and their axes. The views' library is linked alone.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,8 @@ TEST(TextFormats, AnyNameGivesValidJsonAndCsv) {
       {"S\xc3\xb8ren", "\"S\xc3\xb8ren\"", "S\xc3\xb8ren"},
       {"Latin-1 \xf8 and a cut \xe2\x82", "\"Latin-1 \\ufffd and a cut \\ufffd\\ufffd\"",
        "Latin-1 \xf8 and a cut \xe2\x82"},
+      {"overlong \xc0\xaf and \xc1\xbf", "\"overlong \\ufffd\\ufffd and \\ufffd\\ufffd\"",
+       "overlong \xc0\xaf and \xc1\xbf"},
   };
   for (const auto& example : cases) {
     SCOPED_TRACE(example.text);
@@ -222,6 +225,36 @@ TEST(RingPicture, EachPortSitsOutInItsOwnDirection) {
   EXPECT_NE(svg.find(">released 2.50 s, 0.3 m/s</text>"), std::string::npos);
   EXPECT_NE(svg.find("empty mass 300 kg"), std::string::npos);
   EXPECT_NE(svg.find(">selected</text>"), std::string::npos);
+}
+
+// Several rings, each in a place of its own: no panel of one overlaps
+// another's, and all lie within the picture.
+TEST(RingPicture, EachRingHasAPlaceOfItsOwn) {
+  std::vector<sim::RingRecord> rings(3);
+  for (size_t i = 0; i < rings.size(); ++i) {
+    rings[i].vessel = "Ring" + std::to_string(i);
+    rings[i].ports = {{"E", {1, 0, 0}, {1, 0, 0}, "", 0}, {"Z", {0, 0, 2}, {1, 0, 0}, "", 0}};
+  }
+  const std::string svg = sim::RingSvg(rings);
+  const double height = std::stod(svg.substr(svg.find("height=\"") + 8));
+  // Each panel's top and bottom, from its rect (x, y, width, height).
+  std::vector<std::pair<double, double>> panels;
+  const std::regex panel(
+      R"re(<rect x="[-\d.]+" y="([-\d.]+)" width="[-\d.]+" height="([-\d.]+)" rx="10")re");
+  for (std::sregex_iterator match(svg.begin(), svg.end(), panel), end; match != end; ++match) {
+    const double top = std::stod((*match)[1]);
+    panels.emplace_back(top, top + std::stod((*match)[2]));
+  }
+  ASSERT_EQ(panels.size(), 6U) << "two tiers a ring";
+  for (size_t ring = 1; ring < rings.size(); ++ring) {
+    for (const size_t tier : {0, 1}) {
+      EXPECT_GE(panels[2 * ring + tier].first, panels[2 * ring - 1].second) << svg;
+    }
+  }
+  EXPECT_LE(panels.back().second, height);
+  for (size_t i = 0; i < rings.size(); ++i) {
+    EXPECT_NE(svg.find(">Ring" + std::to_string(i) + "</text>"), std::string::npos);
+  }
 }
 
 TEST(HudFrame, CaptionSitsBelowTheHudArea) {

@@ -11,8 +11,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/world.h"
 #include "run/input_error.h"
 #include "run/polar.h"
 #include "support/scratch_folder.h"
@@ -117,6 +119,44 @@ TEST(Simulation, SavesEveryPayloadWithItsExactMassAndItsOtherLines) {
   simulation.LoadScenario(path);
   fs::remove(path);
   EXPECT_EQ(Saved(simulation), text);
+}
+
+// A scenario of a few thousand vessels loads through the reader, each ring's
+// first payload listed before the ring and attached to it all the same.
+TEST(Simulation, LoadsThousandsOfVesselsWithPayloadsListedBeforeTheirRing) {
+  const int rings = 300;
+  std::string text = "BEGIN_SHIPS\n";
+  for (int ring = 0; ring < rings; ++ring) {
+    const std::string name = "R" + std::to_string(ring);
+    const auto add_payload = [&](int port) {
+      const std::string number = std::to_string(port);
+      text.append(name).append("P").append(number).append(":payload\n  MASS ").append(number);
+      text.append("\n  ATTACHED ").append(name).append(":PL").append(number).append("\nEND\n");
+    };
+    add_payload(1);
+    text.append(name).append(":vantrel\nEND\n");
+    for (int port = 2; port <= 12; ++port) add_payload(port);
+  }
+  text += "END_SHIPS\n";
+  // As vantrel-sim loads it: with no probe, whose counters are sized for a
+  // test's few vessels.
+  sim::HostProbe* const probe = std::exchange(sim::World::probe, nullptr);
+  sim::Simulation simulation(VANTREL_BUILD_DIR);
+  const std::string path = ScenarioFile(text);
+  simulation.LoadScenario(path);
+  sim::World::probe = probe;
+  fs::remove(path);
+  EXPECT_EQ(sim::world().vessels().size(), static_cast<size_t>(rings * 13));
+  for (int ring = 0; ring < rings; ++ring) {
+    const std::string name = "R" + std::to_string(ring);
+    for (int port = 1; port <= 12; ++port) {
+      const VesselObject* payload = sim::world().Find(name + "P" + std::to_string(port));
+      ASSERT_NE(payload, nullptr);
+      ASSERT_NE(payload->attached_to, nullptr) << name << " PL" << port;
+      EXPECT_EQ(payload->attached_to->details->owner, sim::world().Find(name));
+      EXPECT_EQ(*payload->attached_to->details->id, "PL" + std::to_string(port));
+    }
+  }
 }
 
 // The polar is the module's own: its coefficient functions called over the

@@ -815,8 +815,10 @@ TEST_F(VantrelSim, MeshProgramsExitStatus) {
       {{}, 2, "usage: vantrel-mesh FILE.msh\n"},
       {{"-h"}, 2, "usage: vantrel-mesh FILE.msh\n"},
       {{"a.msh", "b.msh"}, 2, "usage: vantrel-mesh FILE.msh\n"},
-      {{dir / "none/ring.msh"}, 1,
-       "vantrel-mesh: " + (dir / "none/ring.msh").string() + ": cannot write: No such file or directory\n"},
+      {{dir / "none/ring.msh"},
+       1,
+       "vantrel-mesh: " + (dir / "none/ring.msh").string() +
+           ": cannot write: No such file or directory\n"},
   };
   for (const auto& example : cases) {
     const Result result = Run(example.arguments, VANTREL_MESH_PATH);
@@ -833,10 +835,10 @@ TEST_F(VantrelSim, ASignalStartedIgnoredStaysIgnored) {
     SCOPED_TRACE(name);
     const fs::path out = dir / name;
     fs::create_directories(out);
-    const pid_t process = Start({"sh", "-c", std::string("trap '' ") + name + "; exec \"$0\" \"$@\"",
-                                 VANTREL_SIM_PATH, "--do", "step 1000000000 0.01", "--trace",
-                                 out / "trace.csv"},
-                                dir / "stdout.txt", dir / "err.txt");
+    const pid_t process =
+        Start({"sh", "-c", std::string("trap '' ") + name + "; exec \"$0\" \"$@\"",
+               VANTREL_SIM_PATH, "--do", "step 1000000000 0.01", "--trace", out / "trace.csv"},
+              dir / "stdout.txt", dir / "err.txt");
     ASSERT_GT(process, 0);
     EXPECT_TRUE(WaitForFile(out, "trace.csv.partial-"));
     kill(process, signal);
@@ -873,10 +875,9 @@ TEST_F(VantrelSim, ASignalOnceTheCommitBeganLetsItFinish) {
   WriteFile(dir / "kept.svg", "old\n");
   // A trace far longer than a pipe holds, so that the program waits on its
   // reader.
-  const pid_t process =
-      Start({VANTREL_SIM_PATH, kDemoScenario, "--do", "step 20000 0.01", "--trace",
-             dir / "trace.csv", "--ring", dir / "kept.svg"},
-            dir / "stdout.txt", dir / "err.txt");
+  const pid_t process = Start({VANTREL_SIM_PATH, kDemoScenario, "--do", "step 20000 0.01",
+                               "--trace", dir / "trace.csv", "--ring", dir / "kept.svg"},
+                              dir / "stdout.txt", dir / "err.txt");
   ASSERT_GT(process, 0);
   const int reader = open((dir / "trace.csv").c_str(), O_RDONLY);
   ASSERT_GE(reader, 0);
@@ -954,15 +955,100 @@ TEST_F(VantrelSim, DoEventsRunAfterTheTimelinesInTheOrderGiven) {
   }
 }
 
-// "-" is standard input, as for every filter; its errors name it.
+// "-" is standard input, as for every filter; its errors name it, those its
+// reader finds and those found while its vessels load alike.
 TEST_F(VantrelSim, ScenarioFromStandardInput) {
   const std::vector<std::string> from_demo = {"sh", "-c", "exec \"$0\" \"$@\" < examples/demo.scn"};
   const Result result = Run({"-", "--timeline", kDemoTimeline}, VANTREL_SIM_PATH, from_demo);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, ReadFile(fs::path(VANTREL_SOURCE_DIR) / "tests/expected/demo.txt"));
-  const Result empty = Run({"-"});
-  EXPECT_EQ(empty.status, 1);
-  EXPECT_EQ(empty.err, "vantrel-sim: standard input: no END_SHIPS\n");
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"", "standard input: no END_SHIPS"},
+      {"BEGIN_SHIPS\nA:payload\n  MASS 5\nEND\nA:payload\n  MASS 5\nEND\nEND_SHIPS\n",
+       "standard input:5: a vessel named \"A\" already exists"},
+      {"BEGIN_SHIPS\nA:payload\n  MASS x\nEND\nEND_SHIPS\n",
+       "standard input:3: malformed number \"x\" for MASS"},
+      {"BEGIN_SHIPS\nA:payload\n  MASS 5\n  ATTACHED Nobody:PL1\nEND\nEND_SHIPS\n",
+       "standard input:4: unknown vessel \"Nobody\""},
+  };
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.error);
+    WriteFile(dir / "in.scn", example.text);
+    const Result bad = Run({"-"}, VANTREL_SIM_PATH,
+                           {"sh", "-c", "exec \"$0\" \"$@\" < " + (dir / "in.scn").string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "vantrel-sim: " + example.error + "\n");
+  }
+}
+
+// The ending signals interrupt a blocked read: SIGINT while the scenario is
+// read from a FIFO through "-" ends the run.
+TEST_F(VantrelSim, ASignalEndsARunWaitingToReadItsScenario) {
+  const fs::path fifo = dir / "scenario";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t process = Start({"sh", "-c", "exec \"$0\" - < \"$1\"", VANTREL_SIM_PATH, fifo},
+                              dir / "stdout.txt", dir / "err.txt");
+  ASSERT_GT(process, 0);
+  // A writer that writes nothing, so that the program's read waits.
+  const int writer = open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  EXPECT_TRUE(WaitUntilBlockedIn(process, SYS_read));
+  kill(process, SIGINT);
+  EXPECT_EQ(SignalThatEnded(process), SIGINT);
+  close(writer);
+}
+
+// New outputs and the frames' folder get the user's umask, the second and
+// later outputs as much as the first.
+TEST_F(VantrelSim, NewOutputsGetTheUsersUmask) {
+  const Result result =
+      Run({kDemoScenario, "--do", "hud 10x10", "--save", dir / "a.scn", "--ring", dir / "b.svg",
+           "--mass-plot", dir / "c.svg", "--hud-dir", dir / "frames"},
+          VANTREL_SIM_PATH, {"sh", "-c", "umask 027; exec \"$0\" \"$@\""});
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (const fs::path& file :
+       {dir / "a.scn", dir / "b.svg", dir / "c.svg", dir / "frames/hud-1.svg"}) {
+    EXPECT_EQ(fs::status(file).permissions(), static_cast<fs::perms>(0640)) << file;
+  }
+  EXPECT_EQ(fs::status(dir / "frames").permissions(), static_cast<fs::perms>(0750));
+}
+
+// A run of payloads only, with no module vessel, shows its progress, counted
+// over all its step events: never a step past the total, never above 100%.
+TEST_F(VantrelSim, ProgressCountsEveryStepEventOfARunOfPayloadsOnly) {
+  WriteFile(dir / "payloads.scn", "BEGIN_SHIPS\nA:payload\n  MASS 5\nEND\nEND_SHIPS\n");
+  std::string shown;
+  long steps = 0;
+  for (steps = 50000000; steps <= 500000000; steps *= 2) {
+    const std::string event = "step " + std::to_string(steps) + " 0.01";
+    shown = RunOnTerminal({dir / "payloads.scn", "--do", event, "--do", "key J", "--do", event});
+    if (shown.find("vantrel-sim: step ") != std::string::npos) break;
+  }
+  const std::regex progress(R"(vantrel-sim: step (\d+) of (\d+) \((\d+)%\))");
+  int lines = 0;
+  for (std::sregex_iterator match(shown.begin(), shown.end(), progress), end; match != end;
+       ++match, ++lines) {
+    EXPECT_EQ(std::stol((*match)[2]), 2 * steps) << match->str();
+    EXPECT_LE(std::stol((*match)[1]), 2 * steps) << match->str();
+    EXPECT_LE(std::stoi((*match)[3]), 100) << match->str();
+  }
+  EXPECT_GT(lines, 0) << "the run never showed its progress:\n" << shown;
+}
+
+// A run of payloads only heeds a signal during its steps.
+TEST_F(VantrelSim, ARunOfPayloadsOnlyHeedsASignalDuringItsSteps) {
+  WriteFile(dir / "payloads.scn", "BEGIN_SHIPS\nA:payload\n  MASS 5\nEND\nEND_SHIPS\n");
+  const pid_t process = Start({VANTREL_SIM_PATH, dir / "payloads.scn", "--do",
+                               "step 1000000000 0.01", "--trace", dir / "trace.csv"},
+                              dir / "stdout.txt", dir / "err.txt");
+  ASSERT_GT(process, 0);
+  EXPECT_TRUE(WaitForFile(dir, "trace.csv.partial-"));
+  kill(process, SIGTERM);
+  EXPECT_EQ(SignalThatEnded(process), SIGTERM);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"err.txt", "payloads.scn", "stdout.txt"}));
 }
 
 // A device is written in place: /dev/stdout into a pipe carries the

@@ -39,7 +39,7 @@ namespace {
 struct Results {
   std::vector<std::string> cases;
   std::vector<double> values;
-  int calls_that_changed_the_word = 0;
+  int calls_that_left_another_state = 0;
 
   void Add(std::string what, double value) {
     cases.push_back(std::move(what));
@@ -104,7 +104,7 @@ class CallerPrecision : public LoadedModule,
  private:
   template <typename Module>
   void Call(Results& results, Module call) const {
-    if (!x87::AtControlWord(*state_, call)) ++results.calls_that_changed_the_word;
+    if (!x87::AtControlWord(*state_, call)) ++results.calls_that_left_another_state;
   }
 
   void DrawHuds(const VesselObject& ring, Results& results) const {
@@ -168,7 +168,8 @@ TEST_P(CallerPrecision, HudMassesAndDragAreThoseOfDoublePrecisionToNearest) {
   ASSERT_EQ(expected.values[0], 10) << "2500 x 1821 is not shifted";
   const Results results = ComputeUnder(GetParam());
   EXPECT_EQ(FirstMoved(results, expected), "");
-  EXPECT_EQ(results.calls_that_changed_the_word, 0) << "calls gave back another control word";
+  EXPECT_EQ(results.calls_that_left_another_state, 0)
+      << "calls gave back another control word, or an exception flag set";
 }
 
 INSTANTIATE_TEST_SUITE_P(Caller, CallerPrecision, ::testing::ValuesIn(x87::kCallerStates),

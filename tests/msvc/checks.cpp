@@ -636,12 +636,12 @@ struct Computed {
   double hud[kHudCount][3][2];
   double empty_mass[kMassCount];
   double drag[2][kMachCount][x87::kSweepCount];
-  int calls_that_changed_the_word;
+  int calls_that_left_another_state;
 };
 
 template <typename Module>
 void CallUnder(const x87::CallerState& state, Computed& computed, Module call) {
-  if (!x87::AtControlWord(state, call)) ++computed.calls_that_changed_the_word;
+  if (!x87::AtControlWord(state, call)) ++computed.calls_that_left_another_state;
 }
 
 void ComputeUnder(const x87::CallerState& state, Computed& computed) {
@@ -763,8 +763,8 @@ void ResultsIgnoreTheCallersControlWord() {
     const int moved = CountDifferences(state.name, caller_results, expected_results);
     if (moved > 0 && !quiet) printf("    %s: %d values moved\n", state.name, moved);
     Expect(moved == 0, "the same HUD places, empty masses and drag, to the bit, as under 0x027f");
-    Expect(caller_results.calls_that_changed_the_word == 0,
-           "every call gives the caller its control word back");
+    Expect(caller_results.calls_that_left_another_state == 0,
+           "every call gives the caller its control word back, no exception flag set");
   }
 }
 

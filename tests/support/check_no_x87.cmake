@@ -2,10 +2,11 @@
 # arithmetic, compare or conversion, which would round to the precision the
 # calling thread has set. Of the x87 instructions only loads and stores of
 # floats and doubles are left, and fxch: the 32-bit calling conventions return
-# a double in st(0); and the control word's save and loads, which set the
-# word the C run-time's sine computes under.
+# a double in st(0); and the saves and loads of the control word and the
+# environment, which set the word the C run-time's sine computes under and
+# give the caller its x87 state back.
 #   cmake -D OBJDUMP=<objdump> -D FILES=<file>[|<file>...] -P check_no_x87.cmake
-set(allowed "^f(ld|st|stp)[ls]?$|^fxch$|^fnstcw$|^fldcw$")
+set(allowed "^f(ld|st|stp)[ls]?$|^fxch$|^fnstcw$|^fldcw$|^fnstenv$|^fldenv$")
 
 string(REPLACE "|" ";" files "${FILES}")
 set(found "")

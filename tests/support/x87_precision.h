@@ -8,7 +8,7 @@
 
 namespace x87 {
 
-// A control word as a caller may leave it, every exception masked.
+// A control word as a caller may leave it.
 struct CallerState {
   const char* id;    // part of a test's name
   const char* name;  // for messages
@@ -18,14 +18,21 @@ struct CallerState {
 // The state the module's results must be those of.
 const CallerState kDoubleToNearest = {"DoubleToNearest", "53 bits, to nearest", 0x027f};
 // The states the checks compare with it: the other precisions, the other
-// roundings.
+// roundings, and the precision exception unmasked (sin raises its flag on
+// nearly every call: left set, it would fire at the caller's next x87
+// instruction).
 const CallerState kCallerStates[] = {
     {"Precision24", "24 bits, to nearest", 0x007f},
     {"Precision64", "64 bits, to nearest", 0x037f},
     {"RoundDown", "53 bits, rounding down", 0x067f},
     {"RoundUp", "53 bits, rounding up", 0x0a7f},
     {"RoundTowardZero", "53 bits, rounding toward zero", 0x0e7f},
+    {"PrecisionExceptionUnmasked", "53 bits, to nearest, the precision exception unmasked", 0x025f},
 };
+
+// The status word's exception flags (invalid, denormal, zero divide,
+// overflow, underflow, precision) and its summary bit.
+const unsigned short kExceptionFlags = 0x00bf;
 
 // HUD sizes: at the shift's edge (1821 / 2500 and 7284 / 10000 are the limit
 // to the bit at 53 bits), just inside it, the worked sizes and a tiny one.
@@ -68,14 +75,26 @@ inline void LoadControlWord(unsigned short word) {
   __asm__ volatile("fldcw %0" : : "m"(word) : "memory");
 }
 
-// Makes the call under the state's control word, then puts back the
-// caller's; true when the call left the control word as it found it.
+inline unsigned short StatusWord() {
+  unsigned short word = 0;
+  __asm__ volatile("fnstsw %0" : "=m"(word));
+  return word;
+}
+
+inline void ClearExceptionFlags() { __asm__ volatile("fnclex" : : : "memory"); }
+
+// Makes the call under the state's control word, with no exception flag
+// set, then puts back the caller's; true when the call left the control word
+// as it found it and no flag set. The flags are cleared before the caller's
+// word goes back, so that one left set fires nowhere.
 template <typename Call>
 bool AtControlWord(const CallerState& state, Call call) {
   const unsigned short saved = ControlWord();
+  ClearExceptionFlags();
   LoadControlWord(state.control_word);
   call();
-  const bool kept = ControlWord() == state.control_word;
+  const bool kept = ControlWord() == state.control_word && (StatusWord() & kExceptionFlags) == 0;
+  ClearExceptionFlags();
   LoadControlWord(saved);
   return kept;
 }

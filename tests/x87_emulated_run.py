@@ -1,0 +1,331 @@
+#!/usr/bin/env python3
+"""Runs a 32-bit vantrel.dll's airfoil callbacks in a CPU emulator, as the
+simulator drives them, under every caller's x87 state, with no 32-bit kernel.
+
+Usage: x87_emulated_run.py --states HEADER DLL
+  --states HEADER  the test header that holds the caller states and inputs
+                   of the precision checks (tests/support/x87_precision.h)
+
+The DLL is loaded into the emulator's memory (Debian's python3-unicorn, 32-bit
+x86 in this 64-bit process), its entry point told of the load, a vessel made
+through ovcInit and set up through its first callback, class setup, which
+hands the host the airfoils' coefficient functions; these are then called
+over the drag sweep, under each caller state, each state in a fresh load.
+The C run-time's sin is a stand-in that records the x87 control word it is
+entered with, computes with x87 instructions that follow the precision and
+the rounding (fsin, then a division and a multiplication by 3) and raises the
+precision flag, as the real one does. The host's functions are stand-ins that
+answer as the simulator would and compute nothing in x87.
+
+It checks, for each state, that sin is always entered under the module's
+word (0x027f), that every coefficient is the one computed under 0x027f to the
+bit, and that every call gives back the caller's control word with no flag set.
+
+The emulator's x87 (unicorn 2.0, QEMU 5's) follows the control word's
+precision and rounding in arithmetic and in stores; its fsin does not (it
+rounds the host's double sine), it raises no exception flag of its own, and
+an unmasked exception whose flag is set never fires. So the stand-in raises
+the precision flag itself, and a flag left set is found by reading the status
+word, not by a fault.
+"""
+import argparse
+import os
+import re
+import struct
+import sys
+
+from unicorn import Uc, UcError, UC_ARCH_X86, UC_MODE_32, UC_HOOK_CODE
+from unicorn.x86_const import (UC_X86_REG_EAX, UC_X86_REG_ECX, UC_X86_REG_EIP, UC_X86_REG_ESP,
+                               UC_X86_REG_FPCW, UC_X86_REG_FPSW)
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x87_guard_test import Image  # noqa: E402
+
+MODULE_WORD = 0x027F
+EXCEPTION_FLAGS = 0x00BF
+STACK, STACK_SIZE = 0x00100000, 0x00100000
+HEAP, HEAP_SIZE = 0x20000000, 0x01000000
+STUBS = 0x30000000  # the stand-ins' code, one 64-byte slot each
+DATA = 0x30100000   # their constants and the values they hand back
+RETURN = 0x30200000  # where a call from the host returns: the emulation stops
+STUB_SIZE = 64
+
+# The host functions the module calls on these paths, by the name the DLL
+# imports them under (Microsoft's or the Itanium C++ ABI's): the bytes of
+# arguments the callee takes off the stack (member functions are thiscall)
+# and what the stand-in does.
+HOST = [
+    # (pattern, callee-cleaned bytes, action)
+    (r"^\?\?0VESSEL3@@|^_ZN7VESSEL3C[12]E", 8, "this"),
+    (r"SetSize|SetEmptyMass", 8, None),
+    (r"SetPMI|SetCrossSections|SetRotDrag|SetCameraOffset", 4, None),
+    (r"SetCW", 32, None),
+    (r"SetTouchdownPoints|SetMeshVisibilityMode|AddMesh", 8, None),
+    (r"CreateAttachment", 24, "handle"),
+    (r"CreateAirfoil3", 40, "airfoil"),
+    (r"InitLib", 0, None),
+    (r"oapiGetWaveDrag", 0, "wave_drag"),
+    (r"oapiGetInducedDrag", 0, "induced_drag"),
+    (r"^malloc$|^_?_?Znwj|^\?\?2@YAPAXI", 0, "malloc"),
+    (r"^free$|^_?_?ZdlPv|^\?\?3@YAXPAX", 0, None),
+    (r"^memcpy$|^memmove$", 0, "memcpy"),
+    (r"^memset$", 0, "memset"),
+    (r"^GetProcAddress$", 8, "zero"),
+]
+
+# The run-time's sine: entered with the angle on the stack, it gives the sine
+# in st(0), computed in x87 and rounded as the control word says, and raises
+# the precision flag as the real one does (fnstenv masks every exception;
+# fldenv puts the word back, the flag added to the status word).
+def assemble_sine(three, environment):
+    code = bytearray()
+    code += bytes.fromhex("dd442404")                                # fld qword [esp+4]
+    code += bytes.fromhex("d9fe")                                    # fsin
+    code += bytes.fromhex("dc35") + struct.pack("<I", three)         # fdiv qword [three]
+    code += bytes.fromhex("dc0d") + struct.pack("<I", three)         # fmul qword [three]
+    code += bytes.fromhex("d935") + struct.pack("<I", environment)   # fnstenv [environment]
+    code += bytes.fromhex("66830d") + struct.pack("<I", environment + 4) + b"\x20"  # or word, 0x20
+    code += bytes.fromhex("d925") + struct.pack("<I", environment)   # fldenv [environment]
+    code += b"\xc3"                                                  # ret
+    return bytes(code)
+
+
+def read_states(header):
+    """The caller states and the sweep, as the precision checks' header sets them."""
+    with open(header, encoding="utf-8") as file:
+        text = file.read()
+    state = re.compile(r'\{"(\w+)",\s*"([^"]*)",\s*(0x[0-9a-fA-F]+)\}')
+    reference = state.search(text[text.index("kDoubleToNearest"):])
+    table = text[text.index("kCallerStates[]"):]
+    table = table[:table.index("};")]
+    states = [(m.group(1), m.group(2), int(m.group(3), 16)) for m in state.finditer(table)]
+
+    def numbers(name):
+        body = re.search(name + r"\[\]\s*=\s*\{([^}]*)\}", text).group(1)
+        return [float(value) for value in body.replace("\n", " ").split(",") if value.strip()]
+
+    def whole(name):
+        return int(re.search(name + r"\s*=\s*(-?\d+)\s*;", text).group(1))
+
+    steps = whole("kAngleSteps")
+    angles = [-3.141592653589793 + 2 * 3.141592653589793 * step / steps
+              for step in range(-steps // 8, steps + steps // 8 + 1)]
+    angles += numbers("kFarAngles")
+    reference_state = (reference.group(1), reference.group(2), int(reference.group(3), 16))
+    return reference_state, states, numbers("kMachs"), angles
+
+
+class Host:
+    """One load of the DLL in the emulator, with the host's stand-ins."""
+
+    def __init__(self, path, caller_word):
+        self.image = Image(path)
+        if self.image.pointer_size != 4:
+            raise ValueError(f"{path}: not a 32-bit DLL")
+        data = self.image.data
+        pe = struct.unpack_from("<I", data, 0x3C)[0]
+        optional = pe + 24
+        self.base = self.image.image_base
+        image_size = struct.unpack_from("<I", data, optional + 56)[0]
+        headers_size = struct.unpack_from("<I", data, optional + 60)[0]
+        self.entry = self.base + struct.unpack_from("<I", data, optional + 16)[0]
+        export_rva = struct.unpack_from("<I", data, optional + 96)[0]
+
+        self.uc = Uc(UC_ARCH_X86, UC_MODE_32)
+        self.uc.mem_map(self.base, (image_size + 0xFFF) & ~0xFFF)
+        self.uc.mem_write(self.base, data[:headers_size])
+        for _, rva, _, raw, raw_size, _ in self.image.sections:
+            self.uc.mem_write(self.base + rva, data[raw:raw + raw_size])
+        for address, size in ((STACK, STACK_SIZE), (HEAP, HEAP_SIZE), (STUBS, 0x100000),
+                              (DATA, 0x100000), (RETURN, 0x1000)):
+            self.uc.mem_map(address, size)
+        self.heap = HEAP
+        self.exports = self.read_exports(export_rva)
+
+        three, environment, self.result = DATA, DATA + 0x10, DATA + 0x40
+        self.uc.mem_write(three, struct.pack("<d", 3.0))
+        self.stubs = {}  # a stand-in's address: (name, callee-cleaned bytes, action)
+        self.sine = None
+        for number, (slot, name) in enumerate(sorted(self.image.slots.items())):
+            function = name.split("!")[-1]
+            address = STUBS + STUB_SIZE * number
+            if function.lstrip("_") == "sin":
+                self.uc.mem_write(address, assemble_sine(three, environment))
+                self.sine = address
+            else:
+                cleaned, action = self.host_function(function)
+                # A stand-in that gives a double loads it from the result cell.
+                code = b"\xdd\x05" + struct.pack("<I", self.result) if \
+                    action in ("wave_drag", "induced_drag") else b""
+                code += b"\xc2" + struct.pack("<H", cleaned) if cleaned else b"\xc3"
+                self.uc.mem_write(address, code)
+                self.stubs[address] = (function, action)
+            self.uc.mem_write(slot, struct.pack("<I", address))
+        self.uc.hook_add(UC_HOOK_CODE, self.on_stub, begin=STUBS, end=STUBS + 0xFFFFF)
+
+        self.sine_words = []  # the control word sin was entered with, each call
+        self.airfoils = []    # (coefficient function, context), as class setup gave them
+        self.unexpected = None
+        self.caller_word = caller_word
+
+    def read_exports(self, export_rva):
+        if export_rva == 0:
+            return {}
+        data = self.image.data
+        at = self.image.offset(export_rva)
+        count, functions, names, ordinals = struct.unpack_from("<IIII", data, at + 24)
+        exports = {}
+        for index in range(count):
+            name = self.image.text(struct.unpack_from("<I", data, self.image.offset(names) + 4 * index)[0])
+            ordinal = struct.unpack_from("<H", data, self.image.offset(ordinals) + 2 * index)[0]
+            exports[name] = self.base + struct.unpack_from(
+                "<I", data, self.image.offset(functions) + 4 * ordinal)[0]
+        return exports
+
+    @staticmethod
+    def host_function(name):
+        for pattern, cleaned, action in HOST:
+            if re.search(pattern, name):
+                return cleaned, action
+        return 0, "unexpected"
+
+    def argument(self, index, size=4):
+        """The index-th 4-byte word of the arguments, as size bytes."""
+        esp = self.uc.reg_read(UC_X86_REG_ESP)
+        return self.uc.mem_read(esp + 4 + 4 * index, size)
+
+    def word(self, index):
+        return struct.unpack("<I", self.argument(index))[0]
+
+    def double(self, index):
+        return struct.unpack("<d", self.argument(index, 8))[0]
+
+    def on_stub(self, uc, address, size, user_data):
+        if address == self.sine:
+            self.sine_words.append(uc.reg_read(UC_X86_REG_FPCW))
+            return
+        if address not in self.stubs:
+            return
+        name, action = self.stubs[address]
+        if action == "this":
+            uc.reg_write(UC_X86_REG_EAX, uc.reg_read(UC_X86_REG_ECX))
+        elif action == "handle":
+            uc.reg_write(UC_X86_REG_EAX, self.allocate(16))
+        elif action == "airfoil":
+            # orientation, reference, function, context, chord, area, aspect ratio
+            self.airfoils.append((self.word(2), self.word(3)))
+            uc.reg_write(UC_X86_REG_EAX, self.allocate(16))
+        elif action == "wave_drag":
+            mach, mach1 = self.double(0), self.double(2)
+            uc.mem_write(self.result, struct.pack("<d", max(0.0, mach - mach1) * 0.1))
+        elif action == "induced_drag":
+            cl, aspect, efficiency = self.double(0), self.double(2), self.double(4)
+            uc.mem_write(self.result, struct.pack("<d", cl * cl / (3.141592653589793 * aspect * efficiency)))
+        elif action == "malloc":
+            uc.reg_write(UC_X86_REG_EAX, self.allocate(self.word(0)))
+        elif action == "memcpy":
+            target, source, count = self.word(0), self.word(1), self.word(2)
+            uc.mem_write(target, bytes(uc.mem_read(source, count)))
+            uc.reg_write(UC_X86_REG_EAX, target)
+        elif action == "memset":
+            target, value, count = self.word(0), self.word(1), self.word(2)
+            uc.mem_write(target, bytes([value & 0xFF]) * count)
+            uc.reg_write(UC_X86_REG_EAX, target)
+        elif action == "zero":
+            uc.reg_write(UC_X86_REG_EAX, 0)
+        elif action == "unexpected":
+            self.unexpected = name
+            uc.emu_stop()
+
+    def allocate(self, size):
+        address = self.heap
+        self.heap += (size + 15) & ~15
+        if self.heap > HEAP + HEAP_SIZE:
+            raise MemoryError("the emulated heap is full")
+        return address
+
+    def call(self, function, arguments, this=None):
+        """Calls the function with 4-byte words and doubles as arguments,
+        under the caller's control word and no flag set; gives eax."""
+        packed = b"".join(struct.pack("<d", value) if isinstance(value, float) else
+                          struct.pack("<I", value) for value in arguments)
+        esp = STACK + STACK_SIZE - 0x100 - len(packed)
+        self.uc.mem_write(esp, struct.pack("<I", RETURN) + packed)
+        self.uc.reg_write(UC_X86_REG_ESP, esp)
+        if this is not None:
+            self.uc.reg_write(UC_X86_REG_ECX, this)
+        self.uc.reg_write(UC_X86_REG_FPCW, self.caller_word)
+        self.uc.reg_write(UC_X86_REG_FPSW, 0)
+        self.uc.emu_start(function, RETURN)
+        if self.unexpected:
+            raise RuntimeError(f"the module called {self.unexpected}, which this host does not serve")
+        if self.uc.reg_read(UC_X86_REG_EIP) != RETURN:
+            raise RuntimeError(f"the call of {function:#x} did not return")
+        return self.uc.reg_read(UC_X86_REG_EAX)
+
+    def state_kept(self):
+        return (self.uc.reg_read(UC_X86_REG_FPCW) == self.caller_word and
+                self.uc.reg_read(UC_X86_REG_FPSW) & EXCEPTION_FLAGS == 0)
+
+
+def run(path, caller_word, machs, angles):
+    """The coefficients under the caller's word, the control words sin was
+    entered with, and the calls that gave back another state."""
+    host = Host(path, caller_word)
+    host.call(host.entry, [host.base, 1, 0])  # DLL_PROCESS_ATTACH
+    vessel = host.call(host.exports["ovcInit"], [0x5E55E1, 1])
+    # The callbacks' object: VESSEL holds 8 bytes and no virtual function, so
+    # in either ABI VESSEL2's table pointer comes first and VESSEL after it.
+    callbacks = vessel - 4
+    table = struct.unpack("<I", host.uc.mem_read(callbacks, 4))[0]
+    define_class = struct.unpack("<I", host.uc.mem_read(table, 4))[0]  # the first slot
+    host.call(define_class, [0], this=callbacks)
+    if len(host.airfoils) != 2:
+        raise RuntimeError(f"class setup made {len(host.airfoils)} airfoils, not 2")
+    coefficients = []
+    changed = 0
+    out = DATA + 0x80
+    for function, context in host.airfoils:
+        for mach in machs:
+            for angle in angles:
+                host.call(function, [vessel, angle, mach, 1e6, context, out, out + 8, out + 16])
+                coefficients.append(bytes(host.uc.mem_read(out, 24)))
+                changed += not host.state_kept()
+    return coefficients, host.sine_words, changed
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--states", required=True)
+    parser.add_argument("dll")
+    args = parser.parse_args()
+    reference, states, machs, angles = read_states(args.states)
+    failures = 0
+    try:
+        expected, _, _ = run(args.dll, reference[2], machs, angles)
+        for identifier, name, word in [reference] + states:
+            got, sine_words, changed = run(args.dll, word, machs, angles)
+            faults = []
+            other_words = sorted({w for w in sine_words if w != MODULE_WORD})
+            if other_words:
+                faults.append("sin entered under " + ", ".join(f"{w:#06x}" for w in other_words) +
+                              f", not {MODULE_WORD:#06x}")
+            moved = sum(a != b for a, b in zip(got, expected))
+            if moved or len(got) != len(expected):
+                faults.append(f"{moved} of {len(expected)} coefficient triples moved")
+            if changed:
+                faults.append(f"{changed} of {len(got)} calls gave back another control word "
+                              "or an exception flag set")
+            print(f"{'ok  ' if not faults else 'FAIL'} {identifier} ({name}, {word:#06x}): "
+                  f"{len(sine_words)} sines" + (": " + "; ".join(faults) if faults else ""))
+            failures += bool(faults)
+    except (UcError, RuntimeError, MemoryError) as error:
+        print(f"FAIL {args.dll}: {error}")
+        return 1
+    print(f"{args.dll}: " + (f"{failures} caller states failed" if failures else
+                             "every caller state gets the results of 0x027f and its own state back"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,6 +1,7 @@
 # The add-on archives as users get them: cpack packs one archive for each
 # generation of the simulator, each holds exactly the add-on's files in the
-# simulator's folder layout, its mesh is the one the build wrote, and the DLL
+# simulator's folder layout, its mesh and its text are the ones the build
+# wrote (the text saying what ran for it), and the DLL
 # in it is of its architecture, with the expected export and import tables.
 #
 # Usage: cmake -D CPACK=<cpack> -D BUILD_DIR=<build> -D WORK_DIR=<scratch>
@@ -48,6 +49,12 @@ foreach(archive IN LISTS archives)
   set(unpacked ${WORK_DIR}/${arch})
   vantrel_unpack(${zip} ${unpacked})
   vantrel_check_packed_mesh(${zip} ${unpacked} ${BUILD_DIR})
+  # The text says what ran for this build: the one it wrote.
+  file(READ ${unpacked}/Doc/vantrel.txt packed_text)
+  file(READ ${BUILD_DIR}/Doc/vantrel.txt written_text)
+  if(NOT packed_text STREQUAL written_text)
+    message(FATAL_ERROR "${zip}: Doc/vantrel.txt is not the text this build wrote")
+  endif()
   set(DLL ${unpacked}/Modules/vantrel.dll)
   execute_process(COMMAND ${READOBJ} --file-headers ${DLL} OUTPUT_VARIABLE headers)
   if(NOT headers MATCHES "Machine: ${machine_${arch}}")

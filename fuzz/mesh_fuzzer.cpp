@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "input/input_error.h"
 #include "memory_file.h"
 #include "mesh/mesh_checks.h"
 #include "mesh/mesh_file.h"
-#include "run/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/world.h"
+#include "input/input_error.h"
 #include "memory_file.h"
-#include "run/input_error.h"
 #include "run/simulation.h"
 
 namespace {

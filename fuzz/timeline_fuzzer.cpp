@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "input/input_error.h"
 #include "memory_file.h"
-#include "run/input_error.h"
 #include "run/timeline.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "input/input_error.h"
 #include "mesh/mesh_checks.h"
 #include "mesh/mesh_file.h"
 #include "mesh/ring_mesh.h"
-#include "run/input_error.h"
 #include "support/heap.h"
 #include "support/module_fixture.h"
 #include "vessel/ring_geometry.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "run/input_error.h"
+#include "input/input_error.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;

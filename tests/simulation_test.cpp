@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/world.h"
-#include "run/input_error.h"
+#include "input/input_error.h"
 #include "run/polar.h"
 #include "support/scratch_folder.h"
 #include "views/polar_chart.h"

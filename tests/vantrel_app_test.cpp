@@ -10,11 +10,11 @@
 #include "cli/progress.h"
 #include "core/recording_sketchpad.h"
 #include "host/keys.h"
+#include "input/input_error.h"
+#include "input/text.h"
 #include "run/addon_layout.h"
 #include "run/flight.h"
-#include "run/input_error.h"
 #include "run/scenario_file.h"
-#include "run/text.h"
 #include "run/timeline.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "cli/ending_signals.h"
-#include "run/input_error.h"
+#include "input/input_error.h"
 
 namespace sim {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "run/input_error.h"
-#include "run/text.h"
+#include "input/input_error.h"
+#include "input/text.h"
 
 namespace sim {
 

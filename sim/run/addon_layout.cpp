@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string_view>
 
-#include "run/input_error.h"
-#include "run/text.h"
+#include "input/input_error.h"
+#include "input/text.h"
 
 namespace sim {
 

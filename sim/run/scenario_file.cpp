@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "run/input_error.h"
-#include "run/text.h"
+#include "input/input_error.h"
+#include "input/text.h"
 
 namespace sim {
 

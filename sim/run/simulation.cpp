@@ -1,10 +1,10 @@
 #include "run/simulation.h"
 
 #include "core/scenario.h"
+#include "input/input_error.h"
+#include "input/text.h"
 #include "run/addon_layout.h"
-#include "run/input_error.h"
 #include "run/scenario_file.h"
-#include "run/text.h"
 #include "views/text_formats.h"
 
 namespace sim {

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "host/keys.h"
-#include "run/input_error.h"
-#include "run/text.h"
+#include "input/input_error.h"
+#include "input/text.h"
 
 namespace sim {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "input/input_error.h"
 #include "mesh/mesh_file.h"
-#include "run/input_error.h"
 
 namespace sim {
 

@@ -19,8 +19,6 @@ const int kSides = 48;
 const double kFittingHeight = 0.08;
 const double kFittingHalfWidth = 0.13;
 const double kWallThickness = 0.16;
-// The body reaches past the outer tiers by half the tiers' spacing.
-const double kTierSpacing = 1.09;
 
 const MeshMaterial kBody = {
     "ring", {0.72, 0.74, 0.77, 1}, {0.72, 0.74, 0.77, 1}, {0.35, 0.35, 0.35, 1}, 20, {0, 0, 0, 1}};
@@ -121,6 +119,18 @@ void AddFitting(MeshGroup& fittings, const PortRow& port, double depth) {
 
 double PortRadius(const PortRow& port) { return std::hypot(port.position.x, port.position.y); }
 
+// The least distance along the axis between two tiers of the port table.
+double TierSpacing() {
+  double spacing = 0.0;
+  for (const PortRow& a : kPortRows) {
+    for (const PortRow& b : kPortRows) {
+      const double apart = std::fabs(a.position.z - b.position.z);
+      if (apart > 0.0 && (spacing == 0.0 || apart < spacing)) spacing = apart;
+    }
+  }
+  return spacing;
+}
+
 }  // namespace
 
 Mesh RingMesh() {
@@ -133,7 +143,8 @@ Mesh RingMesh() {
   const double outer = (radius - kFittingHeight) / std::cos(std::acos(-1.0) / kSides);
   Mesh mesh;
   mesh.materials = {kBody, kFitting};
-  mesh.groups.push_back(Tube(outer - kWallThickness, outer, reach + kTierSpacing / 2));
+  // The body reaches past the outer tiers by half the tiers' spacing.
+  mesh.groups.push_back(Tube(outer - kWallThickness, outer, reach + TierSpacing() / 2));
   MeshGroup fittings;
   fittings.material = 2;
   for (const PortRow& port : kPortRows) {

@@ -70,72 +70,91 @@ struct Face {
   double Middle() const { return (depth[0] + depth[1] + depth[2]) / 3; }
 };
 
-// The order to draw the faces in, so that each comes after every face it
-// hides: which face hides which is found the way a renderer finds it, by the
-// nearest face at each pixel; faces that hide nothing of each other go
-// farthest first.
-std::vector<size_t> DrawingOrder(const std::vector<Face>& faces, double left, double top) {
-  const int size = static_cast<int>(kPanelSize);
-  std::vector<double> nearest(static_cast<size_t>(size * size), HUGE_VAL);
-  std::vector<size_t> owner(nearest.size(), faces.size());
-  // Calls cover(pixel, depth) for each pixel whose centre lies in the face.
-  const auto scan = [&](const Face& face, auto cover) {
-    const double area = (face.x[1] - face.x[0]) * (face.y[2] - face.y[0]) -
-                        (face.x[2] - face.x[0]) * (face.y[1] - face.y[0]);
-    if (area == 0.0) return;
-    const int x0 =
-        std::max(0, static_cast<int>(std::floor(*std::min_element(face.x, face.x + 3) - left)));
-    const int x1 = std::min(
-        size - 1, static_cast<int>(std::ceil(*std::max_element(face.x, face.x + 3) - left)));
-    const int y0 =
-        std::max(0, static_cast<int>(std::floor(*std::min_element(face.y, face.y + 3) - top)));
-    const int y1 = std::min(
-        size - 1, static_cast<int>(std::ceil(*std::max_element(face.y, face.y + 3) - top)));
-    for (int py = y0; py <= y1; ++py) {
-      for (int px = x0; px <= x1; ++px) {
-        const double cx = left + px + 0.5;
-        const double cy = top + py + 0.5;
-        double weight[3];
-        bool inside = true;
-        for (int i = 0; i < 3; ++i) {
-          const int j = (i + 1) % 3;
-          const int k = (i + 2) % 3;
-          weight[i] =
-              ((face.x[j] - cx) * (face.y[k] - cy) - (face.x[k] - cx) * (face.y[j] - cy)) / area;
-          inside = inside && weight[i] >= 0.0;
-        }
-        if (!inside) continue;
-        cover(static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px),
-              weight[0] * face.depth[0] + weight[1] * face.depth[1] + weight[2] * face.depth[2]);
+// The panel's pixels a side: the z-buffer's.
+const int kPixels = static_cast<int>(kPanelSize);
+
+// Calls cover(pixel, depth) for each pixel of the panel whose centre lies in
+// the face, with the face's depth there; a pixel is row * kPixels + column.
+template <typename Cover>
+void ScanFace(const Face& face, double left, double top, Cover cover) {
+  const double area = (face.x[1] - face.x[0]) * (face.y[2] - face.y[0]) -
+                      (face.x[2] - face.x[0]) * (face.y[1] - face.y[0]);
+  if (area == 0.0) return;
+  const int x0 =
+      std::max(0, static_cast<int>(std::floor(*std::min_element(face.x, face.x + 3) - left)));
+  const int x1 = std::min(
+      kPixels - 1, static_cast<int>(std::ceil(*std::max_element(face.x, face.x + 3) - left)));
+  const int y0 =
+      std::max(0, static_cast<int>(std::floor(*std::min_element(face.y, face.y + 3) - top)));
+  const int y1 = std::min(kPixels - 1,
+                          static_cast<int>(std::ceil(*std::max_element(face.y, face.y + 3) - top)));
+  for (int py = y0; py <= y1; ++py) {
+    for (int px = x0; px <= x1; ++px) {
+      const double cx = left + px + 0.5;
+      const double cy = top + py + 0.5;
+      double weight[3];  // barycentric
+      bool inside = true;
+      for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const int k = (i + 2) % 3;
+        weight[i] =
+            ((face.x[j] - cx) * (face.y[k] - cy) - (face.x[k] - cx) * (face.y[j] - cy)) / area;
+        inside = inside && weight[i] >= 0.0;
       }
+      if (!inside) continue;
+      cover(static_cast<size_t>(py) * static_cast<size_t>(kPixels) + static_cast<size_t>(px),
+            weight[0] * face.depth[0] + weight[1] * face.depth[1] + weight[2] * face.depth[2]);
     }
-  };
+  }
+}
+
+// A z-buffer pass: for each pixel, the face nearest the viewer there, or
+// faces.size() where no face is.
+std::vector<size_t> NearestFaces(const std::vector<Face>& faces, double left, double top) {
+  std::vector<double> nearest(static_cast<size_t>(kPixels * kPixels), HUGE_VAL);
+  std::vector<size_t> owner(nearest.size(), faces.size());
   for (size_t face = 0; face < faces.size(); ++face) {
-    scan(faces[face], [&](size_t pixel, double depth) {
+    ScanFace(faces[face], left, top, [&](size_t pixel, double depth) {
       if (depth < nearest[pixel]) {
         nearest[pixel] = depth;
         owner[pixel] = face;
       }
     });
   }
-  // hides[f]: the faces that f hides somewhere, to be drawn before it.
-  std::vector<std::set<size_t>> hidden_by(faces.size());
-  std::vector<size_t> hides_count(faces.size(), 0);
+  return owner;
+}
+
+// Which faces hide which, from the nearest face at each pixel.
+struct Hiding {
+  std::vector<std::set<size_t>> hidden_by;  // [f]: the faces that hide f somewhere, drawn after it
+  std::vector<size_t> hides_count;          // [f]: how many faces f hides, drawn before it
+};
+
+Hiding WhatHidesWhat(const std::vector<Face>& faces, const std::vector<size_t>& nearest,
+                     double left, double top) {
+  Hiding hiding{std::vector<std::set<size_t>>(faces.size()), std::vector<size_t>(faces.size(), 0)};
   for (size_t face = 0; face < faces.size(); ++face) {
-    scan(faces[face], [&](size_t pixel, double /*depth*/) {
-      const size_t front = owner[pixel];
-      if (front != face && hidden_by[face].insert(front).second) ++hides_count[front];
+    ScanFace(faces[face], left, top, [&](size_t pixel, double /*depth*/) {
+      const size_t front = nearest[pixel];
+      if (front != face && hiding.hidden_by[face].insert(front).second) {
+        ++hiding.hides_count[front];
+      }
     });
   }
-  // Kahn's order: a face is ready once all it hides are drawn; of the ready
-  // ones the farthest goes first, and a circle is broken at its farthest face.
+  return hiding;
+}
+
+// A topological sort (Kahn's): a face is ready once every face it hides is
+// drawn; of the ready ones the farthest goes first, and a cycle of faces
+// hiding each other is broken at its farthest face not yet drawn.
+std::vector<size_t> HiddenFacesFirst(const std::vector<Face>& faces, Hiding hiding) {
   const auto farther = [&faces](size_t a, size_t b) {
     return faces[a].Middle() < faces[b].Middle();
   };
   std::priority_queue<size_t, std::vector<size_t>, decltype(farther)> ready(farther);
   std::vector<bool> drawn(faces.size(), false);
   for (size_t face = 0; face < faces.size(); ++face) {
-    if (hides_count[face] == 0) ready.push(face);
+    if (hiding.hides_count[face] == 0) ready.push(face);
   }
   std::vector<size_t> order;
   std::vector<size_t> by_depth(faces.size());
@@ -155,11 +174,18 @@ std::vector<size_t> DrawingOrder(const std::vector<Face>& faces, double left, do
     }
     drawn[face] = true;
     order.push_back(face);
-    for (const size_t front : hidden_by[face]) {
-      if (--hides_count[front] == 0 && !drawn[front]) ready.push(front);
+    for (const size_t front : hiding.hidden_by[face]) {
+      if (--hiding.hides_count[front] == 0 && !drawn[front]) ready.push(front);
     }
   }
   return order;
+}
+
+// The order to draw the faces in, so that each comes after every face it
+// hides: which face hides which is found the way a renderer finds it, by the
+// nearest face at each pixel.
+std::vector<size_t> DrawingOrder(const std::vector<Face>& faces, double left, double top) {
+  return HiddenFacesFirst(faces, WhatHidesWhat(faces, NearestFaces(faces, left, top), left, top));
 }
 
 // One panel: the faces the viewer sees, each after those it hides, then the

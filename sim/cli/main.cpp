@@ -475,7 +475,7 @@ void Fly(const Options& options) {
   if (!options.trace.empty()) records.trace.WriteCsvTo(staged.Stage({"--trace", options.trace}));
 
   const std::int64_t steps = StepsOf(plan.events);
-  flight.WatchWith(
+  flight.SetObservers(
       [&progress, steps](std::int64_t done) {
         sim::StopIfInterrupted();
         if (progress) progress->Stepping(done, steps);

@@ -188,8 +188,8 @@ void World::RemoveVessel(VesselObject& vessel) {
       const size_t place = vessels_.PlaceOf(*vessel.details->next_of_name);
       by_name_[hole] = SlotValue(hash, place);
     } else {
-      // Open addressing: the names after the emptied slot move up to where a
-      // lookup that starts at their own slot finds them.
+      // Backward-shift deletion: the names after the emptied slot move up to
+      // where a lookup that starts at their home slot still finds them.
       by_name_[hole] = 0;
       --named_;
       for (size_t next = (hole + 1) & mask; by_name_[next] != 0; next = (next + 1) & mask) {

@@ -172,8 +172,9 @@ class World {
   // status, a point's id), kept for the program's life.
   const std::string& Intern(std::string_view text);
 
-  // Objects of one kind made one after another into blocks of many: each
-  // keeps its address until Clear, and what is made in a row lies in a row.
+  // A block store: objects of one kind appended into fixed-size blocks, so
+  // that each keeps a stable address until Clear and objects made one after
+  // another are contiguous (within a block).
   template <typename T>
   class Blocks {
    public:

@@ -39,7 +39,7 @@ Flight::Flight(const Simulation& simulation, std::FILE* out, const RunTable& tab
     : simulation_(simulation), out_(out), table_(table) {}
 
 void Flight::Start() {
-  if (writing_) writing_();
+  if (before_row_) before_row_();
   Put(table_.Heading());
   const std::vector<VesselObject*> vessels = simulation_.ModuleVessels();
   for (const VesselObject* vessel : vessels) Write(Record(*vessel, "load", {}));
@@ -64,7 +64,7 @@ void Flight::Run(const TimelineEvent& event) {
 }
 
 void Flight::Finish() {
-  if (writing_) writing_();
+  if (before_row_) before_row_();
   Put(table_.Ending());
   if (std::fflush(out_) != 0 && write_error_ == 0) write_error_ = errno;
 }
@@ -82,9 +82,9 @@ void Flight::Step(std::int64_t count, double length) {
   const std::vector<VesselObject*> vessels = simulation_.ModuleVessels();
   const auto work = static_cast<std::int64_t>(vessels.size()) + 1;
   for (std::int64_t step = 0; step < count; ++step, ++steps_) {
-    if ((work_ += work) >= kWorkBetweenLooks && working_) {
+    if ((work_ += work) >= kWorkBetweenLooks && on_progress_) {
       work_ = 0;
-      working_(steps_);
+      on_progress_(steps_);
     }
     time_ += length;
     world().time = time_;
@@ -151,7 +151,7 @@ EventRecord Flight::Record(const VesselObject& vessel, const std::string& event,
 }
 
 void Flight::Write(const EventRecord& record) {
-  if (writing_) writing_();
+  if (before_row_) before_row_();
   Put(table_.Record(record, records_++));
 }
 

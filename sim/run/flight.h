@@ -27,12 +27,14 @@ class Flight {
   void RecordTrace(TraceRecorder& recorder) { recorder_ = &recorder; }
   void KeepHudFrames(std::vector<HudFrame>& frames) { hud_frames_ = &frames; }
 
-  // Told how the run goes from now on: working every so often while it steps
-  // (a few hundred times a second), with the steps taken so far; writing
-  // before each row of the table. Either may throw to stop the run.
-  void WatchWith(std::function<void(std::int64_t steps)> working, std::function<void()> writing) {
-    working_ = std::move(working);
-    writing_ = std::move(writing);
+  // The run's observers from now on: on_progress is called every so often
+  // while the run steps (a few hundred times a second) with the steps taken
+  // so far; before_row before each row of the table is written. Either may
+  // throw to stop the run.
+  void SetObservers(std::function<void(std::int64_t steps)> on_progress,
+                    std::function<void()> before_row) {
+    on_progress_ = std::move(on_progress);
+    before_row_ = std::move(before_row);
   }
 
   // The table's heading and the state right after loading.
@@ -61,9 +63,9 @@ class Flight {
   size_t records_ = 0;
   double time_ = 0.0;
   std::int64_t steps_ = 0;  // taken so far
-  std::int64_t work_ = 0;   // vessel steps since working_ was last told
-  std::function<void(std::int64_t steps)> working_;
-  std::function<void()> writing_;
+  std::int64_t work_ = 0;   // vessel steps since on_progress_ was last called
+  std::function<void(std::int64_t steps)> on_progress_;
+  std::function<void()> before_row_;
   int write_error_ = 0;
   TraceRecorder* recorder_ = nullptr;
   std::vector<HudFrame>* hud_frames_ = nullptr;

@@ -209,6 +209,16 @@ int FlushFailure(std::FILE* stream) {
   return std::ferror(stream) != 0 ? 0 : -1;
 }
 
+void StandardOutputFailed(int error) {
+  throw InputError(std::string("cannot write standard output") +
+                   (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+}
+
+void FlushStandardOutput() {
+  const int failure = FlushFailure(stdout);
+  if (failure >= 0) StandardOutputFailed(failure);
+}
+
 void CheckOutputFiles(const std::vector<OutputFile>& outputs) {
   std::set<std::string> files;
   for (const OutputFile& output : outputs) {

@@ -27,6 +27,12 @@ void CheckOutputFiles(const std::vector<OutputFile>& outputs);
 // reason is no longer known.
 int FlushFailure(std::FILE* stream);
 
+// Standard output is an output too: throws InputError "cannot write
+// standard output: REASON", with the system's reason when it is known (not 0).
+[[noreturn]] void StandardOutputFailed(int error);
+// Flushes standard output; throws as above when a write to it failed.
+void FlushStandardOutput();
+
 // A run's outputs on their way. Each one's text goes to a file of its own
 // while the run makes it: a temporary file beside a regular file's target, an
 // unnamed one for a device or FIFO, so that memory does not grow with the

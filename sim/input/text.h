@@ -16,6 +16,11 @@ inline std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// Whether the text ends with end.
+inline bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 // A line without its comment (from a semicolon on), trimmed.
 inline std::string_view WithoutComment(std::string_view line) {
   return Trimmed(line.substr(0, line.find(';')));

@@ -1,0 +1,67 @@
+#include "cli/usage_message.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+namespace {
+
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// Words the command line holds that no option or place takes.
+std::string Extras(const std::vector<std::string>& extras) {
+  const std::string text = Joined(extras);
+  return text.front() == '-' ? "unknown option " + text
+                             : "one scenario at most: " + text + " is one more";
+}
+
+// An option given a wrong number of values: more times than it takes one, or
+// named last with its value missing. Empty when no option is found so.
+std::string Mismatch(const CLI::App& app, const std::vector<std::string>& arguments) {
+  const std::vector<const CLI::Option*> options = app.get_options();
+  for (const CLI::Option* option : options) {
+    if (option->get_items_expected_max() == 1 && option->count() > 1) {
+      return option->get_name() + ": given " + std::to_string(option->count()) +
+             " times; it takes one value";
+    }
+  }
+  for (const std::string& argument : arguments) {
+    if (argument.empty() || argument.front() != '-') continue;
+    const std::string name = argument.substr(0, argument.find('='));
+    for (const CLI::Option* option : options) {
+      if (option->check_name(name) &&
+          option->count() < static_cast<size_t>(option->get_items_expected_min())) {
+        return option->get_name() + ": a value is missing (" + option->get_type_name() + ")";
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string UsageMessage(const CLI::ParseError& error, const CLI::App& app,
+                         const std::vector<std::string>& arguments) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !app.remaining().empty()) {
+    return Extras(app.remaining());
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    std::string mismatch = Mismatch(app, arguments);
+    if (!mismatch.empty()) return mismatch;
+  }
+  return OneLine(error.what());
+}
+
+}  // namespace sim

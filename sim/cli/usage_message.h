@@ -1,0 +1,21 @@
+// The parser's complaints in vantrel-sim's own words.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+class ParseError;
+}  // namespace CLI
+
+namespace sim {
+
+// The complaint, built from what the parser tells in kind (the type of its
+// error, and the option concerned, found in the parser's state and the
+// arguments) rather than from its sentences; an error this has no words for
+// keeps the parser's own, on one line.
+std::string UsageMessage(const CLI::ParseError& error, const CLI::App& app,
+                         const std::vector<std::string>& arguments);
+
+}  // namespace sim

@@ -24,13 +24,12 @@ VESSEL3& Ring(const VesselObject* ring) { return sim::Callbacks(*ring); }
 FloorRing FloorOf(const VesselObject* ring) {
   FloorRing floor;
   floor.vessel = &Ring(ring);
-  for (int port = 0; port < kPortCount; ++port)
-    floor.port[port] = ring->details->attachments()[port];
+  for (int port = 0; port < kPortCount; ++port) floor.port[port] = ring->attachments()[port];
   return floor;
 }
 
 void CallAirfoil(Rig& rig, int airfoil) {
-  const AirfoilObject& definition = *rig.ring_12->details->definition->airfoils[airfoil];
+  const AirfoilObject& definition = *rig.ring_12->definition()->airfoils[airfoil];
   double cl = 0.0;
   double cm = 0.0;
   double cd = 0.0;

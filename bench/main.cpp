@@ -50,7 +50,7 @@ void StepRings(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
   for (VesselObject* ring : rings) {
-    for (const auto& point : ring->details->attachments()) {
+    for (const auto& point : ring->attachments()) {
       if (point->child != nullptr) sim::world().RemoveVessel(*point->child);
     }
     sim::world().RemoveVessel(*ring);

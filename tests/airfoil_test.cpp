@@ -79,13 +79,13 @@ class Airfoils : public LoadedModule {
     LoadedModule::SetUp();
     if (HasFatalFailure()) return;
     ring = &AddRing();
-    ASSERT_EQ(ring->details->definition->airfoils.size(), 2U);
+    ASSERT_EQ(ring->definition()->airfoils.size(), 2U);
   }
 
   // The simulator's call of an airfoil's coefficient function.
   static Coefficients Evaluate(const VesselObject& vessel, Airfoil airfoil, double aoa,
                                double mach = 0.0) {
-    const AirfoilObject& definition = *vessel.details->definition->airfoils.at(airfoil);
+    const AirfoilObject& definition = *vessel.definition()->airfoils.at(airfoil);
     Coefficients result{kNaN, kNaN, kNaN};
     definition.coefficients(vessel.interface, aoa, mach, 1e6, definition.context, &result.cl,
                             &result.cm, &result.cd);
@@ -103,7 +103,7 @@ class Airfoils : public LoadedModule {
 TEST_F(Airfoils, ClassSetupDefinesVerticalThenHorizontalWithTheirArguments) {
   const AIRFOIL_ORIENTATION orientations[] = {LIFT_VERTICAL, LIFT_HORIZONTAL};
   for (const Airfoil airfoil : {kVertical, kHorizontal}) {
-    const AirfoilObject& definition = *ring->details->definition->airfoils[airfoil];
+    const AirfoilObject& definition = *ring->definition()->airfoils[airfoil];
     EXPECT_EQ(definition.owner, ring);
     EXPECT_EQ(definition.orientation, orientations[airfoil]);
     EXPECT_EQ(definition.reference.x, 0.0);
@@ -116,8 +116,8 @@ TEST_F(Airfoils, ClassSetupDefinesVerticalThenHorizontalWithTheirArguments) {
     EXPECT_EQ(definition.aspect_ratio, 1.0);
   }
   // Which function is which shows in their drag; the two must differ.
-  EXPECT_NE(ring->details->definition->airfoils[kVertical]->coefficients,
-            ring->details->definition->airfoils[kHorizontal]->coefficients);
+  EXPECT_NE(ring->definition()->airfoils[kVertical]->coefficients,
+            ring->definition()->airfoils[kHorizontal]->coefficients);
 }
 
 TEST_F(Airfoils, AreDefinedRightAfterTheMeshAndBeforeTheFirstPort) {
@@ -278,8 +278,8 @@ TEST_F(Airfoils, ASecondRingSharesTheFunctionsAndGetsTheFirstRingsResults) {
 
   const VesselObject& second = AddRing("Second");
   for (const Airfoil airfoil : {kVertical, kHorizontal}) {
-    EXPECT_EQ(second.details->definition->airfoils.at(airfoil)->coefficients,
-              ring->details->definition->airfoils[airfoil]->coefficients);
+    EXPECT_EQ(second.definition()->airfoils.at(airfoil)->coefficients,
+              ring->definition()->airfoils[airfoil]->coefficients);
   }
   EXPECT_EQ(results_of(second), first);
   EXPECT_EQ(results_of(*ring), first);

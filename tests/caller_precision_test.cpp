@@ -140,7 +140,7 @@ class CallerPrecision : public LoadedModule,
   void SweepDrag(const VesselObject& ring, Results& results) const {
     const char* const airfoils[] = {"vertical", "horizontal"};
     int airfoil_index = 0;
-    for (const auto& airfoil : ring.details->definition->airfoils) {
+    for (const auto& airfoil : ring.definition()->airfoils) {
       const std::string name = std::string(airfoils[airfoil_index++]) + " airfoil's drag";
       for (const double mach : x87::kMachs) {
         for (int index = 0; index < x87::kSweepCount; ++index) {

@@ -93,10 +93,10 @@ TEST_F(ClassSetup, TellsTheSimulatorEveryValueInOrder) {
 
 TEST_F(ClassSetup, KeepsThePortHandlesInTableOrderAndSelectsTheFirst) {
   const VesselObject& ring = AddRing();
-  ASSERT_EQ(ring.details->attachments().size(), 12U);
+  ASSERT_EQ(ring.attachments().size(), 12U);
   for (int port = 0; port < kPayloadPortCount; ++port) {
-    EXPECT_EQ(Ring(ring).payload_port[port], ring.details->attachments()[port]);
-    EXPECT_EQ(*ring.details->attachments()[port]->details->id, "PL" + std::to_string(port + 1));
+    EXPECT_EQ(Ring(ring).payload_port[port], ring.attachments()[port]);
+    EXPECT_EQ(*ring.attachments()[port]->id(), "PL" + std::to_string(port + 1));
   }
   EXPECT_EQ(Ring(ring).next_payload, 0);
 }
@@ -116,7 +116,7 @@ TEST_F(ClassSetup, SelectsTheFirstPortWhateverTheNewInstanceHeld) {
   sim::World::DefineClass(vessel);
   EXPECT_EQ(Ring(vessel).next_payload, 0);
   for (int port = 0; port < kPayloadPortCount; ++port) {
-    EXPECT_EQ(Ring(vessel).payload_port[port], vessel.details->attachments()[port]);
+    EXPECT_EQ(Ring(vessel).payload_port[port], vessel.attachments()[port]);
   }
 }
 
@@ -124,14 +124,14 @@ TEST_F(ClassSetup, RunningAgainOverwritesEveryHandleAndTheSelection) {
   VesselObject& ring = AddRing();
   Ring(ring).next_payload = 7;
   sim::World::DefineClass(ring);
-  ASSERT_EQ(ring.details->attachments().size(), 24U);  // the first run's ports stay
+  ASSERT_EQ(ring.attachments().size(), 24U);  // the first run's ports stay
   // The second mesh's index, as AddMesh gave it, is the one made visible.
   const std::vector<std::string>& calls = sim::host_counters().TextsOf(ring).definition_calls;
   EXPECT_NE(std::find(calls.begin() + expected::kClassSetupCallCount, calls.end(),
                       "SetMeshVisibilityMode(1, 3)"),
             calls.end());
   for (int port = 0; port < kPayloadPortCount; ++port) {
-    EXPECT_EQ(Ring(ring).payload_port[port], ring.details->attachments()[12 + port]);
+    EXPECT_EQ(Ring(ring).payload_port[port], ring.attachments()[12 + port]);
   }
   EXPECT_EQ(Ring(ring).next_payload, 0);
 }

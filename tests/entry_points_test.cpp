@@ -59,7 +59,7 @@ TEST_F(EntryPoints, InitHandsTheFlightModelToTheSimulator) {
     VesselObject& vessel = sim::world().AddVessel("Ring", "vantrel");
     VESSEL* ring = module->ovcInit(&vessel, flight_model);
     ASSERT_NE(ring, nullptr);
-    EXPECT_EQ(vessel.details->flight_model, flight_model);
+    EXPECT_EQ(vessel.flight_model(), flight_model);
     module->ovcExit(ring);
     sim::world().RemoveVessel(vessel);
   }
@@ -87,6 +87,6 @@ TEST_F(EntryPoints, InstancesAreIndependent) {
   EXPECT_NE(Ring(first).payload_port[0], Ring(second).payload_port[0]);
   sim::world().RemoveVessel(first);
   sim::World::DefineClass(second);
-  EXPECT_EQ(second.details->attachments().size(), 24U);
-  EXPECT_EQ(Ring(second).payload_port[0], second.details->attachments()[12]);
+  EXPECT_EQ(second.attachments().size(), 24U);
+  EXPECT_EQ(Ring(second).payload_port[0], second.attachments()[12]);
 }

@@ -113,7 +113,7 @@ TEST(World, ARemovedVesselsPointsKeepNoOwnerAndNoChild) {
   VesselObject& payload = world.AddVessel("Payload", sim::kPayloadClass);
   sim::World::Attach(payload, point);
   world.RemoveVessel(ring);
-  EXPECT_EQ(point.details->owner, nullptr);
+  EXPECT_EQ(point.owner(), nullptr);
   EXPECT_EQ(point.child, nullptr);
   EXPECT_EQ(payload.attached_to, nullptr);
   world.Clear();

@@ -38,9 +38,9 @@ class HostPayloadServices : public ::testing::Test {
 TEST_F(HostPayloadServices, AttachesAPayloadOnlyToAFreePointOfThatId) {
   VesselObject* payload = sim::world().AttachPayload(*carrier_object, "P2", "Crate", 42.0);
   ASSERT_NE(payload, nullptr);
-  EXPECT_EQ(payload->attached_to, carrier_object->details->attachments()[1]);
-  EXPECT_EQ(Carrier().GetAttachmentStatus(carrier_object->details->attachments()[1]), payload);
-  EXPECT_EQ(Carrier().GetAttachmentStatus(carrier_object->details->attachments()[0]), nullptr);
+  EXPECT_EQ(payload->attached_to, carrier_object->attachments()[1]);
+  EXPECT_EQ(Carrier().GetAttachmentStatus(carrier_object->attachments()[1]), payload);
+  EXPECT_EQ(Carrier().GetAttachmentStatus(carrier_object->attachments()[0]), nullptr);
   EXPECT_EQ(sim::host_counters().Of(*carrier_object).attachment_queries, 2);
   EXPECT_EQ(oapiGetMass(payload), 42.0);
   EXPECT_EQ(sim::host_counters().Of(*payload).mass_queries, 1);
@@ -51,7 +51,7 @@ TEST_F(HostPayloadServices, AttachesAPayloadOnlyToAFreePointOfThatId) {
 }
 
 TEST_F(HostPayloadServices, DetachChildReleasesWhatIsAttachedAndNothingElse) {
-  AttachmentObject* point = carrier_object->details->attachments()[0];
+  AttachmentObject* point = carrier_object->attachments()[0];
   EXPECT_FALSE(Carrier().DetachChild(point, 0.3));
   EXPECT_FALSE(Carrier().DetachChild(nullptr, 0.3));
 
@@ -61,16 +61,16 @@ TEST_F(HostPayloadServices, DetachChildReleasesWhatIsAttachedAndNothingElse) {
   EXPECT_TRUE(Carrier().DetachChild(point, 0.3));
   EXPECT_EQ(point->child, nullptr);
   EXPECT_EQ(payload->attached_to, nullptr);
-  EXPECT_EQ(payload->details->release_velocity, 0.3);
+  EXPECT_EQ(payload->release_velocity(), 0.3);
   // The host keeps when and where the payload left, for pictures of the run.
-  EXPECT_EQ(payload->details->release_time, 12.5);
-  EXPECT_EQ(payload->details->released_from, point);
+  EXPECT_EQ(payload->release_time(), 12.5);
+  EXPECT_EQ(payload->released_from(), point);
   EXPECT_EQ(sim::host_counters().Of(*carrier_object).detach_requests[0], 2);
   EXPECT_FALSE(Carrier().DetachChild(point, 0.3));
 
   // Once the carrier is gone, the payload no longer points into it.
   sim::world().RemoveVessel(*carrier_object);
-  EXPECT_EQ(payload->details->released_from, nullptr);
+  EXPECT_EQ(payload->released_from(), nullptr);
 }
 
 // The carrier lists what it released, in order, until either side is gone.
@@ -78,18 +78,18 @@ TEST_F(HostPayloadServices, ReleasesStayListedOnTheCarrierUntilEitherIsRemoved) 
   VesselObject* first = sim::world().AttachPayload(*carrier_object, "P1", "First", 1.0);
   VesselObject* second = sim::world().AttachPayload(*carrier_object, "P2", "Second", 2.0);
   ASSERT_NE(second, nullptr);
-  EXPECT_TRUE(Carrier().DetachChild(carrier_object->details->attachments()[1], 0.3));
-  EXPECT_TRUE(Carrier().DetachChild(carrier_object->details->attachments()[0], 0.3));
-  EXPECT_EQ(carrier_object->details->definition->first_released, second);
-  EXPECT_EQ(second->details->next_released, first);
-  EXPECT_EQ(carrier_object->details->definition->last_released, first);
+  EXPECT_TRUE(Carrier().DetachChild(carrier_object->attachments()[1], 0.3));
+  EXPECT_TRUE(Carrier().DetachChild(carrier_object->attachments()[0], 0.3));
+  EXPECT_EQ(carrier_object->definition()->first_released, second);
+  EXPECT_EQ(second->next_released(), first);
+  EXPECT_EQ(carrier_object->definition()->last_released, first);
 
   sim::world().RemoveVessel(*second);
-  EXPECT_EQ(carrier_object->details->definition->first_released, first);
-  EXPECT_EQ(first->details->previous_released, nullptr);
+  EXPECT_EQ(carrier_object->definition()->first_released, first);
+  EXPECT_EQ(first->previous_released(), nullptr);
   sim::world().RemoveVessel(*carrier_object);
-  EXPECT_EQ(first->details->released_from, nullptr);
-  EXPECT_EQ(first->details->next_released, nullptr);
+  EXPECT_EQ(first->released_from(), nullptr);
+  EXPECT_EQ(first->next_released(), nullptr);
 }
 
 TEST_F(HostPayloadServices, GetObjectNameKeepsWithinTheBufferAndTerminates) {

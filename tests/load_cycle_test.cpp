@@ -18,7 +18,7 @@ void Cycle() {
   ASSERT_NE(module, nullptr) << error;
   VesselObject* ring = sim::world().AddModuleVessel("Ring", "vantrel", *module);
   ASSERT_NE(ring, nullptr);
-  ASSERT_EQ(ring->details->attachments().size(), 12U);
+  ASSERT_EQ(ring->attachments().size(), 12U);
   sim::world().RemoveVessel(*ring);
   module.reset();
   sim::host_counters().init_lib_calls.clear();

@@ -214,9 +214,9 @@ class WrittenMesh : public LoadedModule {};
 
 TEST_F(WrittenMesh, ReadsBackSoundWithTheModulesPortsOnTheirFittings) {
   const VesselObject& ring = AddRing();
-  ASSERT_EQ(ring.details->definition->meshes, std::vector<std::string>{"Quendrall/vantrel"});
+  ASSERT_EQ(ring.definition()->meshes, std::vector<std::string>{"Quendrall/vantrel"});
   const std::string path =
-      std::string(VANTREL_BUILD_DIR) + "/Meshes/" + ring.details->definition->meshes[0] + ".msh";
+      std::string(VANTREL_BUILD_DIR) + "/Meshes/" + ring.definition()->meshes[0] + ".msh";
   std::ifstream file(path);
   ASSERT_TRUE(file) << path;
   std::ostringstream text;
@@ -224,11 +224,11 @@ TEST_F(WrittenMesh, ReadsBackSoundWithTheModulesPortsOnTheirFittings) {
   const sim::Mesh mesh = sim::ParseMesh(text.str(), path);
   EXPECT_EQ(sim::MeshFaults(mesh), std::vector<std::string>{});
   int ports = 0;
-  for (const auto& point : ring.details->attachments()) {
+  for (const auto& point : ring.attachments()) {
     const sim::MeshLabel port = {
-        *point->details->id,
-        {point->details->position.x, point->details->position.y, point->details->position.z},
-        {point->details->direction.x, point->details->direction.y, point->details->direction.z}};
+        *point->id(),
+        {point->position().x, point->position().y, point->position().z},
+        {point->direction().x, point->direction().y, point->direction().z}};
     EXPECT_EQ(sim::PortPlacementFault(mesh.groups.back(), port), "");
     ++ports;
   }

@@ -23,7 +23,7 @@ class PayloadRelease : public LoadedModule {
   }
   void Step() { Callbacks(*ring).clbkStepBegin(10.0, 0.02, 60000.0); }
   int& Selected() { return Ring(*ring).next_payload; }
-  AttachmentObject& Port(int index) { return *ring->details->attachments()[index]; }
+  AttachmentObject& Port(int index) { return *ring->attachments()[index]; }
 
   VesselObject* ring = nullptr;
   char keyboard[OAPI_KEYSTATE_SIZE] = {};
@@ -111,7 +111,7 @@ TEST_F(PayloadRelease, JReleasesThePayloadOnTheSelectedPortAtThreeTenthsOfAMetre
   EXPECT_EQ(Press(OAPI_KEY_J), 1);
   EXPECT_EQ(Port(2).child, nullptr);
   EXPECT_EQ(payload->attached_to, nullptr);
-  EXPECT_EQ(payload->details->release_velocity, 0.3);
+  EXPECT_EQ(payload->release_velocity(), 0.3);
   EXPECT_EQ(Selected(), 3);
 }
 

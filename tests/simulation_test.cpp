@@ -153,8 +153,8 @@ TEST(Simulation, LoadsThousandsOfVesselsWithPayloadsListedBeforeTheirRing) {
       const VesselObject* payload = sim::world().Find(name + "P" + std::to_string(port));
       ASSERT_NE(payload, nullptr);
       ASSERT_NE(payload->attached_to, nullptr) << name << " PL" << port;
-      EXPECT_EQ(payload->attached_to->details->owner, sim::world().Find(name));
-      EXPECT_EQ(*payload->attached_to->details->id, "PL" + std::to_string(port));
+      EXPECT_EQ(payload->attached_to->owner(), sim::world().Find(name));
+      EXPECT_EQ(*payload->attached_to->id(), "PL" + std::to_string(port));
     }
   }
 }

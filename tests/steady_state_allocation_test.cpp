@@ -44,7 +44,7 @@ TEST_F(SteadyState, CoefficientFunctionsAllocateNothing) {
   double checksum = 0.0;
   const std::size_t before = sim::heap_probe().allocations;
   for (int call = 0; call < 1000; ++call) {
-    for (const auto& airfoil : ring.details->definition->airfoils) {
+    for (const auto& airfoil : ring.definition()->airfoils) {
       double cl = 0.0;
       double cm = 0.0;
       double cd = 0.0;

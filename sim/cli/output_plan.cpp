@@ -71,7 +71,7 @@ std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
     const VesselObject& vessel = *vessels.front();
     outputs.push_back({{"--mesh", options.mesh},
                        Text([mesh = ReadVesselMesh(plan.root, vessel), ports = PortLabels(vessel),
-                             title = vessel.details->definition->meshes.front()] {
+                             title = vessel.definition()->meshes.front()] {
                          return MeshSvg(mesh, ports, title + ".msh, as read back");
                        })});
   }

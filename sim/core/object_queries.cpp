@@ -16,8 +16,7 @@ double oapiGetMass(VesselHandle vessel) {
 void oapiGetObjectName(VesselHandle vessel, char* name, int size) {
   if (sim::World::probe != nullptr) sim::World::probe->NameQueried(*vessel);
   if (name == nullptr || size <= 0) return;
-  const std::size_t length =
-      std::min(vessel->details->name.size(), static_cast<std::size_t>(size) - 1);
-  std::memcpy(name, vessel->details->name.data(), length);
+  const std::size_t length = std::min(vessel->name().size(), static_cast<std::size_t>(size) - 1);
+  std::memcpy(name, vessel->name().data(), length);
   name[length] = '\0';
 }

@@ -23,19 +23,19 @@ bool ScenarioBlock::NextLine(char*& line) {
 }
 
 void WriteOwnState(const VesselObject& vessel, ScenarioBlock& block) {
-  block.Write(std::string(kStatusKey) + *vessel.details->status);
-  if (vessel.details->kept_scenario_lines == nullptr) return;
-  for (const std::string& line : *vessel.details->kept_scenario_lines) block.Write(line);
+  block.Write(std::string(kStatusKey) + *vessel.status());
+  if (vessel.kept_scenario_lines() == nullptr) return;
+  for (const std::string& line : *vessel.kept_scenario_lines()) block.Write(line);
 }
 
 void ReadOwnState(VesselObject& vessel, const std::string& line) {
   if (line.compare(0, kStatusKey.size(), kStatusKey) == 0) {
-    vessel.details->status = &world().Intern(std::string_view(line).substr(kStatusKey.size()));
+    vessel.status() = &world().Intern(std::string_view(line).substr(kStatusKey.size()));
   } else {
-    if (vessel.details->kept_scenario_lines == nullptr) {
-      vessel.details->kept_scenario_lines = std::make_unique<std::vector<std::string>>();
+    if (vessel.kept_scenario_lines() == nullptr) {
+      vessel.kept_scenario_lines() = std::make_unique<std::vector<std::string>>();
     }
-    vessel.details->kept_scenario_lines->push_back(line);
+    vessel.kept_scenario_lines()->push_back(line);
   }
 }
 

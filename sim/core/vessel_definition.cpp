@@ -6,7 +6,7 @@
 
 VESSEL::VESSEL(VesselHandle vessel, int flight_model)
     : vessel_(vessel), flight_model_(flight_model) {
-  if (vessel_ != nullptr) vessel_->details->flight_model = flight_model;
+  if (vessel_ != nullptr) vessel_->flight_model() = flight_model;
 }
 
 VesselHandle VESSEL::GetHandle() const { return vessel_; }
@@ -75,15 +75,15 @@ AttachmentHandle VESSEL::CreateAttachment(bool to_parent, const VECTOR3& positio
                                           const VECTOR3& direction, const VECTOR3& rotation,
                                           const char* id, bool loose) const {
   AttachmentObject& point = sim::world().AddAttachment(*vessel_);
-  point.details->to_parent = to_parent;
-  point.details->loose = loose;
-  point.details->position = position;
-  point.details->direction = direction;
-  point.details->rotation = rotation;
-  point.details->id = &sim::world().Intern(id != nullptr ? id : "");
+  point.to_parent() = to_parent;
+  point.loose() = loose;
+  point.position() = position;
+  point.direction() = direction;
+  point.rotation() = rotation;
+  point.id() = &sim::world().Intern(id != nullptr ? id : "");
   sim::RecordDefinition(*vessel_, [&] {
     return sim::CallText("CreateAttachment", to_parent, position, direction, rotation, id, loose) +
-           " = #" + std::to_string(vessel_->details->attachments().size() - 1);
+           " = #" + std::to_string(vessel_->attachments().size() - 1);
   });
   return &point;
 }

@@ -29,6 +29,16 @@ struct AttachmentDetails;
 struct AttachmentObject {
   VesselObject* child = nullptr;         // the vessel attached here, if any
   AttachmentDetails* details = nullptr;  // all else of the point, made with it
+
+  // All else of the point, wherever the world keeps it: callers use these,
+  // so that a change of the layout touches the world alone.
+  VesselObject*& owner() const;
+  bool& to_parent() const;
+  bool& loose() const;
+  VECTOR3& position() const;
+  VECTOR3& direction() const;
+  VECTOR3& rotation() const;
+  const std::string*& id() const;
 };
 
 static_assert(sizeof(AttachmentObject) <= 16, "four points to a cache line");
@@ -85,6 +95,24 @@ struct VesselObject {
   VESSEL* interface = nullptr;
   AttachmentObject* attached_to = nullptr;  // the parent's attachment holding this vessel
   VesselDetails* details = nullptr;         // all else of the vessel, made with it
+
+  // All else of the vessel, wherever the world keeps it: callers use these,
+  // so that a change of the layout touches the world alone.
+  std::string& name() const;
+  const std::string*& class_name() const;
+  VesselDefinition*& definition() const;
+  bool& in_class_setup() const;
+  bool& removed() const;
+  int& flight_model() const;
+  double& release_velocity() const;
+  double& release_time() const;
+  const AttachmentObject*& released_from() const;
+  VesselObject*& next_released() const;
+  VesselObject*& previous_released() const;
+  VesselObject*& next_of_name() const;
+  const std::string*& status() const;
+  std::unique_ptr<std::vector<std::string>>& kept_scenario_lines() const;
+  const std::vector<AttachmentObject*>& attachments() const;
 };
 
 static_assert(sizeof(VesselObject) <= 32, "two vessels to a cache line");
@@ -122,6 +150,36 @@ struct VesselDetails {
     return definition != nullptr ? definition->attachments : none;
   }
 };
+
+inline VesselObject*& AttachmentObject::owner() const { return details->owner; }
+inline bool& AttachmentObject::to_parent() const { return details->to_parent; }
+inline bool& AttachmentObject::loose() const { return details->loose; }
+inline VECTOR3& AttachmentObject::position() const { return details->position; }
+inline VECTOR3& AttachmentObject::direction() const { return details->direction; }
+inline VECTOR3& AttachmentObject::rotation() const { return details->rotation; }
+inline const std::string*& AttachmentObject::id() const { return details->id; }
+
+inline std::string& VesselObject::name() const { return details->name; }
+inline const std::string*& VesselObject::class_name() const { return details->class_name; }
+inline VesselDefinition*& VesselObject::definition() const { return details->definition; }
+inline bool& VesselObject::in_class_setup() const { return details->in_class_setup; }
+inline bool& VesselObject::removed() const { return details->removed; }
+inline int& VesselObject::flight_model() const { return details->flight_model; }
+inline double& VesselObject::release_velocity() const { return details->release_velocity; }
+inline double& VesselObject::release_time() const { return details->release_time; }
+inline const AttachmentObject*& VesselObject::released_from() const {
+  return details->released_from;
+}
+inline VesselObject*& VesselObject::next_released() const { return details->next_released; }
+inline VesselObject*& VesselObject::previous_released() const { return details->previous_released; }
+inline VesselObject*& VesselObject::next_of_name() const { return details->next_of_name; }
+inline const std::string*& VesselObject::status() const { return details->status; }
+inline std::unique_ptr<std::vector<std::string>>& VesselObject::kept_scenario_lines() const {
+  return details->kept_scenario_lines;
+}
+inline const std::vector<AttachmentObject*>& VesselObject::attachments() const {
+  return details->attachments();
+}
 
 namespace sim {
 

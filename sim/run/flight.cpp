@@ -124,7 +124,7 @@ void Flight::DrawHudEvent(const TimelineEvent& event) {
     }
     Write(record);
     if (hud_frames_ != nullptr) {
-      hud_frames_->push_back({vessel->details->name, time_, event.hud_width, event.hud_height,
+      hud_frames_->push_back({vessel->name(), time_, event.hud_width, event.hud_height,
                               event.hud_mode, HudCalls(sketchpad.calls())});
     }
   }
@@ -134,18 +134,18 @@ EventRecord Flight::Record(const VesselObject& vessel, const std::string& event,
                            Answer answer) const {
   EventRecord record;
   record.time = time_;
-  record.vessel = vessel.details->name;
+  record.vessel = vessel.name();
   record.event = event;
   record.answer = answer;
   record.empty_mass = vessel.empty_mass;
   const std::string selected = SelectedPort(vessel);
   if (selected != "-") record.port = selected;
-  const std::vector<AttachmentObject*>& points = vessel.details->attachments();
+  const std::vector<AttachmentObject*>& points = vessel.attachments();
   for (size_t index = 0; index < points.size(); ++index) {
     const AttachmentObject& point = *points[index];
     if (point.child == nullptr) continue;
-    record.attached.push_back({*point.details->id, point.child->details->name, index});
-    if (*point.details->id == selected) record.payload = point.child->details->name;
+    record.attached.push_back({*point.id(), point.child->name(), index});
+    if (*point.id() == selected) record.payload = point.child->name();
   }
   return record;
 }
@@ -177,11 +177,11 @@ TextWidths MeasureRun(const Simulation& simulation, const std::vector<TimelineEv
     widths.event = std::max(widths.event, width);
   }
   for (const VesselObject* vessel : simulation.ModuleVessels()) {
-    widths.vessel = std::max(widths.vessel, DisplayWidth(vessel->details->name));
-    for (const auto& point : vessel->details->attachments()) {
-      widths.port = std::max(widths.port, DisplayWidth(*point->details->id));
+    widths.vessel = std::max(widths.vessel, DisplayWidth(vessel->name()));
+    for (const auto& point : vessel->attachments()) {
+      widths.port = std::max(widths.port, DisplayWidth(*point->id()));
       if (point->child != nullptr) {
-        widths.payload = std::max(widths.payload, DisplayWidth(point->child->details->name));
+        widths.payload = std::max(widths.payload, DisplayWidth(point->child->name()));
       }
     }
   }

@@ -33,7 +33,7 @@ std::string AirfoilName(const AirfoilObject& airfoil) {
 Polars ComputePolars(const VesselObject& vessel, double mach) {
   Polars polars;
   polars.angle.held = mach;
-  for (const auto& airfoil : vessel.details->definition->airfoils) {
+  for (const auto& airfoil : vessel.definition()->airfoils) {
     AirfoilPolar polar{AirfoilName(*airfoil), {}};
     for (int degrees = -180; degrees <= 180; ++degrees) {
       polar.points.push_back(PointAt(vessel, *airfoil, degrees, mach));
@@ -42,7 +42,7 @@ Polars ComputePolars(const VesselObject& vessel, double mach) {
   }
   for (double degrees : kMachSweepAngles) {
     PolarSweep sweep{PolarSweep::Variable::kMach, degrees, {}};
-    for (const auto& airfoil : vessel.details->definition->airfoils) {
+    for (const auto& airfoil : vessel.definition()->airfoils) {
       AirfoilPolar polar{AirfoilName(*airfoil), {}};
       for (int step = 0; step <= kMachSteps; ++step) {
         polar.points.push_back(PointAt(vessel, *airfoil, degrees, step / kMachStepsPerUnit));

@@ -10,24 +10,23 @@ Vector RecordOf(const VECTOR3& vector) { return {vector.x, vector.y, vector.z}; 
 
 RingRecord RecordRing(const VesselObject& ring) {
   RingRecord record;
-  record.vessel = ring.details->name;
+  record.vessel = ring.name();
   record.selected = SelectedPort(ring);
   record.empty_mass = ring.empty_mass;
-  for (const auto& point : ring.details->attachments()) {
-    if (point->details->to_parent) continue;
-    PortRecord port{*point->details->id, RecordOf(point->details->position),
-                    RecordOf(point->details->direction), "", 0.0};
+  for (const auto& point : ring.attachments()) {
+    if (point->to_parent()) continue;
+    PortRecord port{*point->id(), RecordOf(point->position()), RecordOf(point->direction()), "",
+                    0.0};
     if (point->child != nullptr) {
-      port.payload = point->child->details->name;
+      port.payload = point->child->name();
       port.payload_mass = point->child->empty_mass;
     }
     record.ports.push_back(std::move(port));
   }
-  for (const VesselObject* vessel = ring.details->definition->first_released; vessel != nullptr;
-       vessel = vessel->details->next_released) {
-    record.releases.push_back({vessel->details->name, vessel->empty_mass,
-                               *vessel->details->released_from->details->id,
-                               vessel->details->release_time, vessel->details->release_velocity});
+  for (const VesselObject* vessel = ring.definition()->first_released; vessel != nullptr;
+       vessel = vessel->next_released()) {
+    record.releases.push_back({vessel->name(), vessel->empty_mass, *vessel->released_from()->id(),
+                               vessel->release_time(), vessel->release_velocity()});
   }
   return record;
 }

@@ -12,8 +12,8 @@ namespace sim {
 void TraceRecorder::Start(const std::vector<VesselObject*>& vessels) {
   trace_ = {};
   if (!vessels.empty()) {
-    for (const auto& point : vessels.front()->details->attachments())
-      trace_.port_ids.push_back(*point->details->id);
+    for (const auto& point : vessels.front()->attachments())
+      trace_.port_ids.push_back(*point->id());
   }
   Read(vessels);
   trace_.stretches.push_back({0.0, 0.0, 1, now_});
@@ -45,14 +45,14 @@ void TraceRecorder::Read(const std::vector<VesselObject*>& vessels) {
   for (size_t i = 0; i < vessels.size(); ++i) {
     const VesselObject& vessel = *vessels[i];
     VesselState& state = now_[i];
-    state.vessel = vessel.details->name;
+    state.vessel = vessel.name();
     state.selected = SelectedPort(vessel);
     state.empty_mass = vessel.empty_mass;
-    const std::vector<AttachmentObject*>& points = vessel.details->attachments();
+    const std::vector<AttachmentObject*>& points = vessel.attachments();
     state.ports.resize(points.size());
     for (size_t port = 0; port < points.size(); ++port) {
       const VesselObject* child = points[port]->child;
-      state.ports[port].payload = child != nullptr ? child->details->name : "";
+      state.ports[port].payload = child != nullptr ? child->name() : "";
       state.ports[port].mass = child != nullptr ? child->empty_mass : 0.0;
     }
   }
@@ -72,9 +72,9 @@ std::string SelectedPort(const VesselObject& vessel) {
   for (const std::string& line : SaveVesselState(vessel)) {
     if (line.compare(0, 5, "NPLS ") != 0) continue;
     const long index = std::strtol(line.c_str() + 5, nullptr, 10);
-    const std::vector<AttachmentObject*>& points = vessel.details->attachments();
+    const std::vector<AttachmentObject*>& points = vessel.attachments();
     if (index >= 0 && static_cast<size_t>(index) < points.size()) {
-      return *points[static_cast<size_t>(index)]->details->id;
+      return *points[static_cast<size_t>(index)]->id();
     }
   }
   return "-";

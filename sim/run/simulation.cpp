@@ -17,8 +17,8 @@ std::vector<std::string> PayloadBlock(const VesselObject& payload) {
   ScenarioBlock block;
   block.Write("MASS " + NumberText(payload.empty_mass));
   if (payload.attached_to != nullptr) {
-    block.Write("ATTACHED " + payload.attached_to->details->owner->details->name + ":" +
-                *payload.attached_to->details->id);
+    block.Write("ATTACHED " + payload.attached_to->owner()->name() + ":" +
+                *payload.attached_to->id());
   }
   WriteOwnState(payload, block);
   return block.lines();
@@ -40,7 +40,7 @@ void Attach(const std::string& path, World& world, VesselObject& child,
   if (point->child != nullptr) {
     throw InputError(path, payload.attached_line,
                      "port " + Echoed(payload.point_id) + " of " + Echoed(payload.parent) +
-                         " already holds " + point->child->details->name);
+                         " already holds " + point->child->name());
   }
   World::Attach(child, *point);
 }
@@ -123,8 +123,8 @@ void Simulation::WriteScenario(std::FILE* out) const {
   std::fputs(kScenarioStart, out);
   for (const VesselObject& vessel : world().vessels()) {
     ScenarioEntry entry;
-    entry.name = vessel.details->name;
-    entry.class_name = *vessel.details->class_name;
+    entry.name = vessel.name();
+    entry.class_name = *vessel.class_name();
     entry.lines = vessel.interface != nullptr ? SaveVesselState(vessel) : PayloadBlock(vessel);
     std::fputs(ScenarioBlockText(entry).c_str(), out);
   }

@@ -10,11 +10,10 @@
 namespace sim {
 
 Mesh ReadVesselMesh(const std::string& root, const VesselObject& vessel) {
-  if (vessel.details->definition->meshes.empty()) {
-    throw InputError("vessel \"" + vessel.details->name +
-                     "\" has no mesh: its class setup added none");
+  if (vessel.definition()->meshes.empty()) {
+    throw InputError("vessel \"" + vessel.name() + "\" has no mesh: its class setup added none");
   }
-  const std::string path = root + "/Meshes/" + vessel.details->definition->meshes.front() + ".msh";
+  const std::string path = root + "/Meshes/" + vessel.definition()->meshes.front() + ".msh";
   std::ifstream file(path, std::ios::binary);
   if (!file) throw CannotRead(path, "mesh file", errno);
   std::ostringstream text;
@@ -25,12 +24,11 @@ Mesh ReadVesselMesh(const std::string& root, const VesselObject& vessel) {
 
 std::vector<MeshLabel> PortLabels(const VesselObject& vessel) {
   std::vector<MeshLabel> labels;
-  for (const auto& point : vessel.details->attachments()) {
-    if (point->details->to_parent) continue;
-    labels.push_back(
-        {*point->details->id,
-         {point->details->position.x, point->details->position.y, point->details->position.z},
-         {point->details->direction.x, point->details->direction.y, point->details->direction.z}});
+  for (const auto& point : vessel.attachments()) {
+    if (point->to_parent()) continue;
+    labels.push_back({*point->id(),
+                      {point->position().x, point->position().y, point->position().z},
+                      {point->direction().x, point->direction().y, point->direction().z}});
   }
   return labels;
 }

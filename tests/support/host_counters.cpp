@@ -77,12 +77,12 @@ void HostCounters::ScenarioLineParsed(const VesselObject& vessel, const char* li
 }
 
 void HostCounters::DetachRequested(const AttachmentObject& point) {
-  const auto& points = point.details->owner->details->attachments();
+  const auto& points = point.owner()->attachments();
   const auto place = std::find_if(points.begin(), points.end(),
                                   [&](const AttachmentObject* held) { return held == &point; });
   const auto index = place - points.begin();
   if (index >= VesselCounts::kPoints) std::abort();  // more points than a test needs
-  ++Find(*point.details->owner).counts.detach_requests[static_cast<size_t>(index)];
+  ++Find(*point.owner()).counts.detach_requests[static_cast<size_t>(index)];
 }
 
 void HostCounters::InducedDragAsked(const std::array<double, 3>& arguments) {

@@ -31,63 +31,44 @@ const char kDefaultStatus[] = "Orbiting Earth";
 
 }  // namespace
 
-// A slot's parts: the hash's upper half, and the vessel's place plus one.
-std::uint64_t SlotValue(size_t hash, size_t place) {
-  return (static_cast<std::uint64_t>(hash) & 0xffffffff00000000U) | (place + 1);
+size_t World::NameHash::operator()(std::string_view name) const { return HashOf(name); }
+
+size_t World::NameHash::operator()(std::uint32_t place) const {
+  return HashOf(world->details_[place].name);
 }
 
-size_t World::SlotOf(std::string_view name, size_t hash) const {
-  const size_t mask = by_name_.size() - 1;
-  const std::uint64_t tag = SlotValue(hash, 0) - 1;
-  size_t slot = hash & mask;
-  while (by_name_[slot] != 0 &&
-         ((by_name_[slot] & 0xffffffff00000000U) != tag || VesselIn(slot)->details->name != name)) {
-    slot = (slot + 1) & mask;
-  }
-  return slot;
+bool World::SameName::operator()(std::uint32_t a, std::uint32_t b) const {
+  return a == b || world->details_[a].name == world->details_[b].name;
 }
 
-VesselObject* World::VesselIn(size_t slot) const {
-  return by_name_[slot] == 0 ? nullptr : &vessels_[(by_name_[slot] & 0xffffffffU) - 1];
+bool World::SameName::operator()(std::string_view name, std::uint32_t place) const {
+  return world->details_[place].name == name;
 }
 
-void World::Index(VesselObject& vessel, size_t place) {
-  // Grown to twice the slots before it is 7/10 full: every name moves to its
-  // slot in the new table, once.
-  if (10 * (named_ + 1) > 7 * by_name_.size()) {
-    std::vector<std::uint64_t> old(std::max<size_t>(16, 2 * by_name_.size()), 0);
-    old.swap(by_name_);
-    for (const std::uint64_t value : old) {
-      if (value == 0) continue;
-      const std::string& name = vessels_[(value & 0xffffffffU) - 1].details->name;
-      by_name_[SlotOf(name, HashOf(name))] = value;
-    }
-  }
-  const size_t hash = HashOf(vessel.details->name);
-  const size_t slot = SlotOf(vessel.details->name, hash);
-  if (by_name_[slot] == 0) {
-    by_name_[slot] = SlotValue(hash, place);
-    ++named_;
-    return;
-  }
-  VesselObject* last = VesselIn(slot);
-  while (last->details->next_of_name != nullptr) last = last->details->next_of_name;
-  last->details->next_of_name = &vessel;
+bool World::SameName::operator()(std::uint32_t place, std::string_view name) const {
+  return world->details_[place].name == name;
 }
 
 VesselObject& World::AddVessel(std::string name, std::string_view class_name,
                                const VesselModule* module) {
+  const auto place = static_cast<std::uint32_t>(vessels_.size());
   VesselObject& vessel = vessels_.Make();
   vessel.details = &details_.Make();
   vessel.details->name = std::move(name);
   vessel.details->class_name = &Intern(class_name);
   vessel.details->status = &Intern(kDefaultStatus);
+  vessel.details->place = place;
   if (module != nullptr) {
     vessel.details->definition = &definitions_.Make();
     vessel.details->definition->module = module;
   }
   ++vessel_count_;
-  Index(vessel, vessels_.size() - 1);
+  const auto [earliest, first_of_name] = by_name_.insert(place);
+  if (!first_of_name) {
+    VesselDetails* last = &details_[*earliest];
+    while (last->next_of_name != VesselDetails::kNoPlace) last = &details_[last->next_of_name];
+    last->next_of_name = place;
+  }
   return vessel;
 }
 
@@ -114,7 +95,9 @@ VesselObject* World::AttachPayload(VesselObject& parent, std::string_view point_
 }
 
 VesselDefinition& World::DefinitionOf(VesselObject& vessel) {
-  if (vessel.details->definition == nullptr) vessel.details->definition = &definitions_.Make();
+  if (vessel.details->definition == nullptr) {
+    vessel.details->definition = &definitions_.Make();
+  }
   return *vessel.details->definition;
 }
 
@@ -179,54 +162,41 @@ void World::Unlink(VesselObject& vessel) const {
 // empties the world, whose places are then used again.
 void World::RemoveVessel(VesselObject& vessel) {
   Unlink(vessel);
-  const size_t mask = by_name_.size() - 1;
-  const size_t hash = HashOf(vessel.details->name);
-  size_t hole = SlotOf(vessel.details->name, hash);
-  if (VesselIn(hole) == &vessel) {
-    if (vessel.details->next_of_name != nullptr) {
-      // The next of the name takes the slot: its place, the same hash.
-      const size_t place = vessels_.PlaceOf(*vessel.details->next_of_name);
-      by_name_[hole] = SlotValue(hash, place);
-    } else {
-      // Backward-shift deletion: the names after the emptied slot move up to
-      // where a lookup that starts at their home slot still finds them.
-      by_name_[hole] = 0;
-      --named_;
-      for (size_t next = (hole + 1) & mask; by_name_[next] != 0; next = (next + 1) & mask) {
-        const size_t home = HashOf(VesselIn(next)->details->name) & mask;
-        // Moves when its home is not within (hole, next], cyclically.
-        if ((next > hole && (home <= hole || home > next)) ||
-            (next < hole && home <= hole && home > next)) {
-          by_name_[hole] = by_name_[next];
-          by_name_[next] = 0;
-          hole = next;
-        }
-      }
-    }
+  VesselDetails& details = *vessel.details;
+  const auto earliest = by_name_.find(details.place);
+  if (*earliest == details.place) {
+    // The next of the name, if any, takes its place in the index.
+    by_name_.erase(earliest);
+    if (details.next_of_name != VesselDetails::kNoPlace) by_name_.insert(details.next_of_name);
   } else {
-    VesselObject* before = VesselIn(hole);
-    while (before->details->next_of_name != &vessel) before = before->details->next_of_name;
-    before->details->next_of_name = vessel.details->next_of_name;
+    VesselDetails* before = &details_[*earliest];
+    while (before->next_of_name != details.place) before = &details_[before->next_of_name];
+    before->next_of_name = details.next_of_name;
   }
-  for (AttachmentObject* point : vessel.details->attachments()) {
+  for (AttachmentObject* point : details.attachments()) {
     *point->details = AttachmentDetails{};
     point->child = nullptr;
   }
-  if (vessel.details->definition != nullptr) *vessel.details->definition = VesselDefinition{};
-  VesselDetails& details = *vessel.details;
+  if (details.definition != nullptr) *details.definition = VesselDefinition{};
+  const std::uint32_t place = details.place;
   details = VesselDetails{};
   details.removed = true;
+  details.place = place;
   vessel = VesselObject{};
   vessel.details = &details;
-  // An empty world gives its blocks back: made and removed, vessel after
+  // An empty world gives its storage back: made and removed, vessel after
   // vessel, they leave nothing behind.
-  if (--vessel_count_ == 0) {
-    vessels_.Clear();
-    details_.Clear();
-    attachments_.Clear();
-    attachment_details_.Clear();
-    definitions_.Clear();
-  }
+  if (--vessel_count_ == 0) Empty();
+}
+
+void World::Empty() {
+  vessels_.Clear();
+  details_.Clear();
+  attachments_.Clear();
+  attachment_details_.Clear();
+  definitions_.Clear();
+  vessel_count_ = 0;
+  by_name_ = EmptyIndex();
 }
 
 void World::Clear() {
@@ -234,20 +204,14 @@ void World::Clear() {
   for (size_t index = vessels_.size(); index > 0; --index) {
     if (!vessels_[index - 1].details->removed) Unlink(vessels_[index - 1]);
   }
-  vessels_.Clear();
-  details_.Clear();
-  attachments_.Clear();
-  attachment_details_.Clear();
-  definitions_.Clear();
-  vessel_count_ = 0;
-  by_name_.clear();
-  named_ = 0;
+  Empty();
   time = 0.0;
   if (probe != nullptr) probe->WorldCleared();
 }
 
 VesselObject* World::Find(std::string_view name) const {
-  return by_name_.empty() ? nullptr : VesselIn(SlotOf(name, HashOf(name)));
+  const auto found = by_name_.find(name);
+  return found == by_name_.end() ? nullptr : &vessels_[*found];
 }
 
 const std::string& World::Intern(std::string_view text) {

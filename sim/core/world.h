@@ -2,6 +2,7 @@
 // vessels' modules told it.
 #pragma once
 
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/block_store.h"
 #include "core/host_probe.h"
 #include "host/types.h"
 
@@ -109,7 +111,6 @@ struct VesselObject {
   const AttachmentObject*& released_from() const;
   VesselObject*& next_released() const;
   VesselObject*& previous_released() const;
-  VesselObject*& next_of_name() const;
   const std::string*& status() const;
   std::unique_ptr<std::vector<std::string>>& kept_scenario_lines() const;
   const std::vector<AttachmentObject*>& attachments() const;
@@ -119,6 +120,8 @@ static_assert(sizeof(VesselObject) <= 32, "two vessels to a cache line");
 
 // All of a vessel that a time step does not read.
 struct VesselDetails {
+  static constexpr std::uint32_t kNoPlace = 0xffffffff;
+
   std::string name;
   const std::string* class_name = nullptr;  // the world's copy of the text
   VesselDefinition* definition = nullptr;   // null for a vessel none defined parts of
@@ -135,7 +138,10 @@ struct VesselDetails {
   const AttachmentObject* released_from = nullptr;  // the point it left, while its owner exists
   VesselObject* next_released = nullptr;            // among those of the point's owner
   VesselObject* previous_released = nullptr;
-  VesselObject* next_of_name = nullptr;  // a later vessel of the same name, if any
+  // The vessel's place among the world's vessels, and that of a later
+  // vessel of the same name (or kNoPlace).
+  std::uint32_t place = 0;
+  std::uint32_t next_of_name = kNoPlace;
 
   // The simulator's own scenario state of the vessel: its status line (the
   // world's copy of the text) and every other line of its block that it does
@@ -172,7 +178,6 @@ inline const AttachmentObject*& VesselObject::released_from() const {
 }
 inline VesselObject*& VesselObject::next_released() const { return details->next_released; }
 inline VesselObject*& VesselObject::previous_released() const { return details->previous_released; }
-inline VesselObject*& VesselObject::next_of_name() const { return details->next_of_name; }
 inline const std::string*& VesselObject::status() const { return details->status; }
 inline std::unique_ptr<std::vector<std::string>>& VesselObject::kept_scenario_lines() const {
   return details->kept_scenario_lines;
@@ -230,53 +235,17 @@ class World {
   // status, a point's id), kept for the program's life.
   const std::string& Intern(std::string_view text);
 
-  // A block store: objects of one kind appended into fixed-size blocks, so
-  // that each keeps a stable address until Clear and objects made one after
-  // another are contiguous (within a block).
-  template <typename T>
-  class Blocks {
-   public:
-    T& Make() {
-      if (blocks_.empty() || used_ == kBlockSize) {
-        blocks_.push_back(std::make_unique<T[]>(kBlockSize));
-        used_ = 0;
-      }
-      return blocks_.back()[used_++];
-    }
-    size_t size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlockSize + used_; }
-    T& operator[](size_t index) const { return blocks_[index / kBlockSize][index % kBlockSize]; }
-    // The object's place, found block by block.
-    size_t PlaceOf(const T& object) const {
-      for (size_t block = 0; block < blocks_.size(); ++block) {
-        const T* first = blocks_[block].get();
-        if (!std::less<const T*>()(&object, first) &&
-            std::less<const T*>()(&object, first + kBlockSize)) {
-          return block * kBlockSize + static_cast<size_t>(&object - first);
-        }
-      }
-      return size();
-    }
-    void Clear() {
-      blocks_.clear();
-      used_ = 0;
-    }
-
-   private:
-    static constexpr size_t kBlockSize = 1024;
-    std::vector<std::unique_ptr<T[]>> blocks_;
-    size_t used_ = 0;
-  };
-
   // Every vessel, in the order they were added.
   class Vessels {
    public:
     class iterator {
      public:
-      iterator(const Blocks<VesselObject>& blocks, size_t index) : blocks_(&blocks), index_(index) {
+      iterator(const BlockStore<VesselObject>& vessels, size_t index)
+          : vessels_(&vessels), index_(index) {
         Skip();
       }
-      VesselObject& operator*() const { return (*blocks_)[index_]; }
-      VesselObject* operator->() const { return &(*blocks_)[index_]; }
+      VesselObject& operator*() const { return (*vessels_)[index_]; }
+      VesselObject* operator->() const { return &**this; }
       iterator& operator++() {
         ++index_;
         Skip();
@@ -287,9 +256,9 @@ class World {
 
      private:
       void Skip() {
-        while (index_ < blocks_->size() && (*blocks_)[index_].details->removed) ++index_;
+        while (index_ < vessels_->size() && (*vessels_)[index_].details->removed) ++index_;
       }
-      const Blocks<VesselObject>* blocks_;
+      const BlockStore<VesselObject>* vessels_;
       size_t index_;
     };
     explicit Vessels(const World& world) : world_(world) {}
@@ -315,27 +284,39 @@ class World {
   // Ends everything the vessel has to do with the others and its module;
   // the vessel itself stays.
   void Unlink(VesselObject& vessel) const;
-  // The index's slot for the name, of that hash: the one holding its earliest
-  // vessel, or the empty one where it would go.
-  size_t SlotOf(std::string_view name, size_t hash) const;
-  VesselObject* VesselIn(size_t slot) const;
-  void Index(VesselObject& vessel, size_t place);
+  // Gives the storage and the index back, as a new world has none.
+  void Empty();
 
-  Blocks<VesselObject> vessels_;
-  Blocks<VesselDetails> details_;  // each vessel's at its place
-  Blocks<AttachmentObject> attachments_;
-  Blocks<AttachmentDetails> attachment_details_;  // each point's at its place
-  Blocks<VesselDefinition> definitions_;
+  // The index by name hashes and compares the name found at a place; a
+  // lookup hashes the name it is given, so it needs no vessel.
+  struct NameHash {
+    using is_transparent = void;
+    const World* world;
+    size_t operator()(std::string_view name) const;
+    size_t operator()(std::uint32_t place) const;
+  };
+  struct SameName {
+    using is_transparent = void;
+    const World* world;
+    bool operator()(std::uint32_t a, std::uint32_t b) const;
+    bool operator()(std::string_view name, std::uint32_t place) const;
+    bool operator()(std::uint32_t place, std::string_view name) const;
+  };
+  using NameIndex = boost::unordered_flat_set<std::uint32_t, NameHash, SameName>;
+  NameIndex EmptyIndex() const { return NameIndex(0, NameHash{this}, SameName{this}); }
+
+  // A vessel's handle and its details are at the same place (its index) in
+  // the first two; a point's and its details likewise in the next two.
+  BlockStore<VesselObject> vessels_;
+  BlockStore<VesselDetails> details_;
+  BlockStore<AttachmentObject> attachments_;
+  BlockStore<AttachmentDetails> attachment_details_;
+  BlockStore<VesselDefinition> definitions_;
   size_t vessel_count_ = 0;
-  // By name, open addressing: a slot holds the earliest vessel of a name, as
-  // a part of its name's hash above the vessel's place among the vessels
-  // plus one, or 0. At most 7/10 of the slots are full, so a lookup finds
-  // its slot at the first probe or within a few, and reads no other vessel's
-  // name on the way unless the parts of their hashes agree. Later vessels of the
-  // same name (tests make them; a scenario never does) follow the earliest
-  // through next_of_name.
-  std::vector<std::uint64_t> by_name_;
-  size_t named_ = 0;  // full slots
+  // By name: the place of the earliest vessel of each name. Later vessels of
+  // the same name (tests make them; a scenario never does) follow the
+  // earliest through next_of_name.
+  NameIndex by_name_ = EmptyIndex();
   std::set<std::string, std::less<>> texts_;
 };
 

@@ -159,6 +159,23 @@ TEST(Simulation, LoadsThousandsOfVesselsWithPayloadsListedBeforeTheirRing) {
   }
 }
 
+// A class's configuration is read once, by the first vessel of the class:
+// once it is gone, later vessels of the class are still made.
+TEST(Simulation, ReadsAClasssConfigurationOnce) {
+  const ScratchFolder root;
+  fs::create_directories(root.path() / "Config/Vessels");
+  fs::create_directories(root.path() / "Modules");
+  fs::copy_file(fs::path(VANTREL_BUILD_DIR) / "Config/Vessels/vantrel.cfg",
+                root.path() / "Config/Vessels/vantrel.cfg");
+  fs::create_symlink(fs::path(VANTREL_BUILD_DIR) / "Modules/vantrel.so",
+                     root.path() / "Modules/vantrel.so");
+  sim::Simulation simulation(root.path());
+  simulation.AddVessel("First", "vantrel");
+  fs::remove(root.path() / "Config/Vessels/vantrel.cfg");
+  EXPECT_NE(&simulation.AddVessel("Second", "vantrel"), nullptr);
+  EXPECT_EQ(sim::world().vessels().size(), 2U);
+}
+
 // The polar is the module's own: its coefficient functions called over the
 // sweeps, as the simulator calls them.
 TEST(Simulation, PolarComesFromTheModulesCoefficientFunctions) {

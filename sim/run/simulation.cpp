@@ -52,7 +52,11 @@ Simulation::Simulation(std::string addon_root)
 
 Simulation::~Simulation() { world_.Clear(); }
 
+// A class's configuration is read and its module opened once, as the
+// simulator does: later vessels of the class find it here.
 const VesselModule& Simulation::ModuleOfClass(const std::string& class_name) {
+  const auto known = module_of_class_.find(class_name);
+  if (known != module_of_class_.end()) return *known->second;
   const std::string path = ModulePathOfClass(addon_root_, class_name);
   auto& module = modules_[path];
   if (module == nullptr) {
@@ -63,6 +67,7 @@ const VesselModule& Simulation::ModuleOfClass(const std::string& class_name) {
       throw InputError("cannot load the module of class \"" + class_name + "\": " + error);
     }
   }
+  module_of_class_.emplace(class_name, module.get());
   return *module;
 }
 

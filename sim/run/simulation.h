@@ -54,6 +54,7 @@ class Simulation {
   World& world_;
   std::string addon_root_;
   std::map<std::string, std::unique_ptr<VesselModule>> modules_;  // by path
+  std::map<std::string, const VesselModule*, std::less<>> module_of_class_;  // by class name
 };
 
 }  // namespace sim

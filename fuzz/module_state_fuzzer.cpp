@@ -86,7 +86,8 @@ void Act(VesselObject& ring, std::uint8_t byte, sim::RecordingSketchpad& sketchp
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const sim::VesselModule& module = Module();
   sim::World& world = sim::world();
-  VesselObject* ring = sim::LoadModuleVessel(world, "Ring", "vantrel", module, Lines(data, size));
+  VesselObject* ring =
+      sim::LoadModuleVessel(world, "Ring", "vantrel", module, sim::LineViews(Lines(data, size)));
   if (ring == nullptr) fuzz::Fail("no ring");
   for (int port = 1; port <= 4; ++port) {
     world.AttachPayload(*ring, "PL" + std::to_string(port), "Payload-" + std::to_string(port), 10);
@@ -102,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> saved = sim::SaveVesselState(*ring);
   const std::string expected = "NPLS " + std::to_string(Selection(*ring));
   if (saved.empty() || saved.back() != expected) fuzz::Fail("the saved state lacks " + expected);
-  VesselObject* reloaded = sim::LoadModuleVessel(world, "Reloaded", "vantrel", module, saved);
+  VesselObject* reloaded =
+      sim::LoadModuleVessel(world, "Reloaded", "vantrel", module, sim::LineViews(saved));
   if (reloaded == nullptr || Selection(*reloaded) != Selection(*ring)) {
     fuzz::Fail("the saved selection reads back as another");
   }

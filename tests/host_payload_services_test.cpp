@@ -114,7 +114,8 @@ TEST_F(HostPayloadServices, GetObjectNameKeepsWithinTheBufferAndTerminates) {
 }
 
 TEST_F(HostPayloadServices, ABlockHandsOutEachLineInABufferOfItsOwn) {
-  sim::ScenarioBlock block({"FIRST  1", "", "\tlast"});
+  const std::vector<std::string_view> lines = {"FIRST  1", "", "\tlast"};
+  sim::ScenarioBlock block(lines);
   std::vector<std::string> read;
   char* line = nullptr;
   while (block.NextLine(line)) {
@@ -122,7 +123,7 @@ TEST_F(HostPayloadServices, ABlockHandsOutEachLineInABufferOfItsOwn) {
     line[0] = '!';  // the reader may change its copy
   }
   EXPECT_EQ(read, (std::vector<std::string>{"FIRST  1", "", "\tlast"}));
-  EXPECT_EQ(block.lines(), read);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), read) << "lines changed";
 
   char key[] = "KEY";
   char value[] = "two words";
@@ -148,7 +149,8 @@ TEST_F(HostPayloadServices, ParsedLinesAreRecordedAndWrittenBackAfterTheStatus) 
 // block to the simulator's parser, and saves them back.
 TEST_F(HostPayloadServices, DefaultLoadingPassesEveryLineToTheParser) {
   VESSEL3 plain(carrier_object, 1);
-  sim::ScenarioBlock block({"STATUS Landed Moon", "NPLS 3"});
+  const std::vector<std::string_view> lines = {"STATUS Landed Moon", "NPLS 3"};
+  sim::ScenarioBlock block(lines);
   int status_marker = 0;
   plain.clbkLoadState(&block, &status_marker);
   EXPECT_EQ(sim::host_counters().TextsOf(*carrier_object).parsed_scenario_lines,

@@ -13,7 +13,7 @@ namespace {
 class ScenarioState : public LoadedModule {
  protected:
   VesselObject* Load(const std::vector<std::string>& lines, const std::string& name = "Ring") {
-    return sim::LoadModuleVessel(sim::world(), name, "vantrel", *module, lines);
+    return sim::LoadModuleVessel(sim::world(), name, "vantrel", *module, sim::LineViews(lines));
   }
 };
 
@@ -76,7 +76,8 @@ TEST_F(ScenarioState, ReadsItsOwnLineAndHandsEveryOtherLineBackAsItCame) {
     Ring(ring).next_payload = kBefore;
     int status_marker = 0;
     void* const status = &status_marker;
-    sim::ScenarioBlock block(example.lines);
+    const std::vector<std::string_view> lines = sim::LineViews(example.lines);
+    sim::ScenarioBlock block(lines);
 
     Callbacks(ring).clbkLoadState(&block, status);
 

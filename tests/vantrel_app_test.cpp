@@ -9,6 +9,7 @@
 
 #include "cli/progress.h"
 #include "core/recording_sketchpad.h"
+#include "core/scenario.h"
 #include "host/keys.h"
 #include "input/input_error.h"
 #include "input/text.h"
@@ -16,6 +17,7 @@
 #include "run/flight.h"
 #include "run/scenario_file.h"
 #include "run/timeline.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -47,13 +49,45 @@ TEST(ScenarioFile, ReadsBlocksAndWritesThemBackTheSame) {
   EXPECT_EQ(entries[0].name, "Ring");
   EXPECT_EQ(entries[0].class_name, "vantrel");
   EXPECT_EQ(entries[0].line, 3);
-  EXPECT_EQ(entries[0].lines, std::vector<std::string>{"NPLS 2"});
+  EXPECT_EQ(entries[0].lines, std::vector<std::string_view>{"NPLS 2"});
   EXPECT_EQ(entries[0].line_numbers, std::vector<int>{4});
-  EXPECT_EQ(entries[1].lines, std::vector<std::string>{"MASS 5"});
+  EXPECT_EQ(entries[1].lines, std::vector<std::string_view>{"MASS 5"});
   const std::string written = sim::ScenarioFileText(entries);
   EXPECT_EQ(written,
             "BEGIN_SHIPS\nRing:vantrel\n  NPLS 2\nEND\nP:payload\n  MASS 5\nEND\nEND_SHIPS\n");
   EXPECT_EQ(sim::ScenarioFileText(sim::ParseScenarioText(written, "w.scn")), written);
+}
+
+// A file is read in blocks of a megabyte: a scenario of several holds
+// vessels whose blocks straddle a block's end, and the file reads as its
+// text does, line numbers too.
+TEST(ScenarioFile, AFileReadsAsItsTextAcrossTheReadsBlocks) {
+  std::string text = "BEGIN_SHIPS\n";
+  for (int vessel = 0; text.size() < 3'500'000; ++vessel) {
+    text += "V" + std::to_string(vessel) + ":payload\n  MASS " + std::to_string(vessel) +
+            "\n  ; a comment that pads the block " + std::string(vessel % 97, '-') + "\n  X " +
+            std::to_string(vessel) + "\nEND\n";
+  }
+  text += "END_SHIPS";  // and no line end at the very end
+  const ScratchFolder folder;
+  const std::string path = (folder.path() / "big.scn").string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+  const auto as_text = [](const sim::ScenarioEntry& entry) {
+    std::string lines = sim::ScenarioBlockText(entry) + std::to_string(entry.line);
+    for (const int number : entry.line_numbers) lines += " " + std::to_string(number);
+    return lines + "\n";
+  };
+  std::string read;
+  sim::ReadScenarioFile(path, [&](const sim::ScenarioEntry& entry) { read += as_text(entry); });
+  std::string parsed;
+  for (const sim::ScenarioEntry& entry : sim::ParseScenarioText(text, "big.scn")) {
+    parsed += as_text(entry);
+  }
+  EXPECT_GT(parsed.size(), 1'500'000U);
+  EXPECT_TRUE(read == parsed) << "the file reads otherwise than its text";
 }
 
 TEST(ScenarioFile, MalformedTextIsNamedByLine) {
@@ -82,19 +116,21 @@ sim::ScenarioEntry PayloadBlock(const std::vector<std::string>& lines) {
   entry.name = "P";
   entry.class_name = "payload";
   entry.line = 10;
-  entry.lines = lines;
+  entry.lines = sim::LineViews(lines);
   for (size_t i = 0; i < lines.size(); ++i) entry.line_numbers.push_back(11 + static_cast<int>(i));
   return entry;
 }
 
 TEST(PayloadEntry, ReadsMassAttachmentAndPassesTheOtherLinesOn) {
-  const sim::PayloadEntry payload = sim::ReadPayloadEntry(
-      "s.scn", PayloadBlock({"STATUS Landed Moon", "MASS 42.25", "ATTACHED Ring:PL12", "X 1"}));
+  // The entry's views are into these lines.
+  const std::vector<std::string> lines = {"STATUS Landed Moon", "MASS 42.25", "ATTACHED Ring:PL12",
+                                          "X 1"};
+  const sim::PayloadEntry payload = sim::ReadPayloadEntry("s.scn", PayloadBlock(lines));
   EXPECT_EQ(payload.mass, 42.25);
   EXPECT_EQ(payload.parent, "Ring");
   EXPECT_EQ(payload.point_id, "PL12");
   EXPECT_EQ(payload.attached_line, 13);
-  EXPECT_EQ(payload.others, (std::vector<std::string>{"STATUS Landed Moon", "X 1"}));
+  EXPECT_EQ(payload.others, (std::vector<std::string_view>{"STATUS Landed Moon", "X 1"}));
   EXPECT_EQ(sim::ReadPayloadEntry("s.scn", PayloadBlock({"MASS 0"})).parent, "");
 }
 

@@ -16,8 +16,8 @@ constexpr std::string_view kStatusKey = "STATUS ";
 }  // namespace
 
 bool ScenarioBlock::NextLine(char*& line) {
-  if (next_ == lines_.size()) return false;
-  current_ = lines_[next_++];
+  if (reading_ == nullptr || next_ == reading_->size()) return false;
+  current_ = (*reading_)[next_++];
   line = current_.data();
   return true;
 }
@@ -28,14 +28,14 @@ void WriteOwnState(const VesselObject& vessel, ScenarioBlock& block) {
   for (const std::string& line : *vessel.kept_scenario_lines()) block.Write(line);
 }
 
-void ReadOwnState(VesselObject& vessel, const std::string& line) {
-  if (line.compare(0, kStatusKey.size(), kStatusKey) == 0) {
-    vessel.status() = &world().Intern(std::string_view(line).substr(kStatusKey.size()));
+void ReadOwnState(VesselObject& vessel, std::string_view line) {
+  if (line.substr(0, kStatusKey.size()) == kStatusKey) {
+    vessel.status() = &world().Intern(line.substr(kStatusKey.size()));
   } else {
     if (vessel.kept_scenario_lines() == nullptr) {
       vessel.kept_scenario_lines() = std::make_unique<std::vector<std::string>>();
     }
-    vessel.kept_scenario_lines()->push_back(line);
+    vessel.kept_scenario_lines()->emplace_back(line);
   }
 }
 
@@ -50,10 +50,11 @@ std::vector<std::string> SaveVesselState(const VesselObject& vessel) {
 }
 
 VesselObject* LoadModuleVessel(World& world, std::string name, std::string_view class_name,
-                               const VesselModule& module, std::vector<std::string> lines) {
+                               const VesselModule& module,
+                               const std::vector<std::string_view>& lines) {
   VesselObject* vessel = world.AddModuleVessel(std::move(name), class_name, module);
   if (vessel == nullptr) return nullptr;
-  ScenarioBlock block(std::move(lines));
+  ScenarioBlock block(lines);
   Callbacks(*vessel).clbkLoadState(&block, vessel);
   return vessel;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/world.h"
@@ -14,8 +15,11 @@ namespace sim {
 
 class ScenarioBlock {
  public:
+  // A block to write.
   ScenarioBlock() = default;
-  explicit ScenarioBlock(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  // A block to read: the lines, which must outlive the block.
+  explicit ScenarioBlock(const std::vector<std::string_view>& lines) : reading_(&lines) {}
+  explicit ScenarioBlock(std::vector<std::string_view>&& lines) = delete;
 
   // Reading: the next line for oapiReadScenario_nextline, which says what
   // the module may do with it (host/api.h): a copy in a buffer of the block's.
@@ -27,6 +31,7 @@ class ScenarioBlock {
 
  private:
   std::vector<std::string> lines_;
+  const std::vector<std::string_view>* reading_ = nullptr;
   std::size_t next_ = 0;
   std::string current_;
 };
@@ -35,7 +40,7 @@ class ScenarioBlock {
 // its block that it kept unread.
 void WriteOwnState(const VesselObject& vessel, ScenarioBlock& block);
 // Takes one of the simulator's own lines back into the vessel's state.
-void ReadOwnState(VesselObject& vessel, const std::string& line);
+void ReadOwnState(VesselObject& vessel, std::string_view line);
 
 // Saves a vessel's block: a module vessel writes it through its clbkSaveState,
 // a generic vessel has the simulator write its own lines.
@@ -44,7 +49,12 @@ std::vector<std::string> SaveVesselState(const VesselObject& vessel);
 // setup, then clbkLoadState with the block's lines, the vessel itself as the
 // status pointer. Null when the module creates no interface.
 VesselObject* LoadModuleVessel(World& world, std::string name, std::string_view class_name,
-                               const VesselModule& module, std::vector<std::string> lines);
+                               const VesselModule& module,
+                               const std::vector<std::string_view>& lines);
+// Views of owned lines, as a block to read takes them.
+inline std::vector<std::string_view> LineViews(const std::vector<std::string>& lines) {
+  return {lines.begin(), lines.end()};
+}
 // The block as text, each line ended by a newline.
 std::string BlockText(const std::vector<std::string>& lines);
 

@@ -18,43 +18,48 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
 
+// One vessel's block as the reader hands it over: views into the text the
+// reader holds, valid while the block is being taken (copy what must last).
 struct ScenarioEntry {
-  std::string name;
-  std::string class_name;
-  int line = 0;                    // where "Name:Class" stands
-  std::vector<std::string> lines;  // the block's lines, in order
-  std::vector<int> line_numbers;   // where each of them stands
+  std::string_view name;
+  std::string_view class_name;
+  int line = 0;                         // where "Name:Class" stands
+  std::vector<std::string_view> lines;  // the block's lines, in order
+  std::vector<int> line_numbers;        // where each of them stands
 };
 
 // The path that stands for standard input, and its name in messages.
 const char kStandardInput[] = "-";
 const char kStandardInputName[] = "standard input";
 
-// Reads a scenario file (kStandardInput: standard input), handing each block
-// to take as soon as its END is read, so that a scenario is never held whole;
-// throws InputError naming the file and line, and the system's reason when
-// the file cannot be read.
-using TakeEntry = std::function<void(ScenarioEntry&&)>;
+// Reads a scenario file (kStandardInput: standard input) in large blocks,
+// handing each vessel's block to take as soon as its END is read, so that a
+// scenario is never held whole and no line is copied; throws InputError
+// naming the file and line, and the system's reason when the file cannot be
+// read.
+using TakeEntry = std::function<void(const ScenarioEntry&)>;
 void ReadScenarioFile(const std::string& path, const TakeEntry& take);
-// The same for a scenario's text; path names it in messages.
-std::vector<ScenarioEntry> ParseScenarioText(const std::string& text, const std::string& path);
+// The same for a scenario's text, read in place; path names it in messages.
+// The entries' views are into text.
+std::vector<ScenarioEntry> ParseScenarioText(std::string_view text, const std::string& path);
 
 // A block of the built-in payload class: "MASS <kg>" once and "ATTACHED
 // <parent>:<port id>" at most once; the other lines are the simulator's own.
 struct PayloadEntry {
   double mass = 0.0;
-  std::string parent;  // empty when not attached
-  std::string point_id;
-  int attached_line = 0;            // where the ATTACHED line stands
-  std::vector<std::string> others;  // the simulator's own lines, in order
+  std::string_view parent;  // empty when not attached
+  std::string_view point_id;
+  int attached_line = 0;                 // where the ATTACHED line stands
+  std::vector<std::string_view> others;  // the simulator's own lines, in order
 };
 
 // Reads a payload's block of the scenario file at path; throws InputError
-// naming the file and line.
+// naming the file and line. The views are the entry's.
 PayloadEntry ReadPayloadEntry(const std::string& path, const ScenarioEntry& entry);
 
 // A scenario file is its opening line, its blocks, and its closing line.

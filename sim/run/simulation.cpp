@@ -24,23 +24,23 @@ std::vector<std::string> PayloadBlock(const VesselObject& payload) {
   return block.lines();
 }
 
-void Attach(const std::string& path, World& world, VesselObject& child,
-            const PayloadEntry& payload) {
-  VesselObject* parent = world.Find(payload.parent);
+// Attaches child to the parent's point, as the ATTACHED line on the file's
+// line says.
+void Attach(const std::string& path, int line, World& world, VesselObject& child,
+            std::string_view parent_name, std::string_view point_id) {
+  VesselObject* parent = world.Find(parent_name);
   if (parent == nullptr) {
-    throw InputError(path, payload.attached_line,
-                     "unknown vessel \"" + Echoed(payload.parent) + "\"");
+    throw InputError(path, line, "unknown vessel \"" + Echoed(parent_name) + "\"");
   }
-  AttachmentObject* point = World::FindAttachment(*parent, payload.point_id);
+  AttachmentObject* point = World::FindAttachment(*parent, point_id);
   if (point == nullptr) {
-    throw InputError(
-        path, payload.attached_line,
-        "unknown port id \"" + Echoed(payload.point_id) + "\" on " + Echoed(payload.parent));
+    throw InputError(path, line,
+                     "unknown port id \"" + Echoed(point_id) + "\" on " + Echoed(parent_name));
   }
   if (point->child != nullptr) {
-    throw InputError(path, payload.attached_line,
-                     "port " + Echoed(payload.point_id) + " of " + Echoed(payload.parent) +
-                         " already holds " + point->child->name());
+    throw InputError(path, line,
+                     "port " + Echoed(point_id) + " of " + Echoed(parent_name) + " already holds " +
+                         point->child->name());
   }
   World::Attach(child, *point);
 }
@@ -54,17 +54,18 @@ Simulation::~Simulation() { world_.Clear(); }
 
 // A class's configuration is read and its module opened once, as the
 // simulator does: later vessels of the class find it here.
-const VesselModule& Simulation::ModuleOfClass(const std::string& class_name) {
+const VesselModule& Simulation::ModuleOfClass(std::string_view class_name) {
   const auto known = module_of_class_.find(class_name);
   if (known != module_of_class_.end()) return *known->second;
-  const std::string path = ModulePathOfClass(addon_root_, class_name);
+  const std::string path = ModulePathOfClass(addon_root_, std::string(class_name));
   auto& module = modules_[path];
   if (module == nullptr) {
     std::string error;
     module = VesselModule::Open(path, error);
     if (module == nullptr) {
       modules_.erase(path);
-      throw InputError("cannot load the module of class \"" + class_name + "\": " + error);
+      throw InputError("cannot load the module of class \"" + std::string(class_name) +
+                       "\": " + error);
     }
   }
   module_of_class_.emplace(class_name, module.get());
@@ -72,44 +73,48 @@ const VesselModule& Simulation::ModuleOfClass(const std::string& class_name) {
 }
 
 VesselObject& Simulation::AddVessel(const std::string& name, const std::string& class_name) {
-  VesselObject* vessel = LoadModuleVessel(world(), name, class_name, ModuleOfClass(class_name), {});
+  VesselObject* vessel = LoadModuleVessel(world(), name, class_name, ModuleOfClass(class_name),
+                                          std::vector<std::string_view>{});
   if (vessel == nullptr) throw InputError("the module of class " + class_name + " made no vessel");
   return *vessel;
 }
 
 void Simulation::LoadScenario(const std::string& path,
                               const std::function<void(std::size_t vessels)>& loading) {
-  std::vector<std::pair<VesselObject*, PayloadEntry>> attached;
+  std::vector<LaterAttachment> later;
   const std::string name = path == kStandardInput ? kStandardInputName : path;
   std::size_t vessels = 0;
-  ReadScenarioFile(path, [&](ScenarioEntry&& entry) {
-    LoadEntry(name, entry, attached);
+  ReadScenarioFile(path, [&](const ScenarioEntry& entry) {
+    LoadEntry(name, entry, later);
     if (loading) loading(++vessels);
   });
-  for (const auto& [payload, lines] : attached) Attach(name, world(), *payload, lines);
+  for (const LaterAttachment& attachment : later) {
+    Attach(name, attachment.line, world(), *attachment.payload, attachment.parent,
+           attachment.point_id);
+  }
 }
 
 void Simulation::LoadEntry(const std::string& path, const ScenarioEntry& entry,
-                           std::vector<std::pair<VesselObject*, PayloadEntry>>& attached) {
+                           std::vector<LaterAttachment>& later) {
   if (world().Find(entry.name) != nullptr) {
     throw InputError(path, entry.line,
                      "a vessel named \"" + Echoed(entry.name) + "\" already exists");
   }
   if (entry.class_name == kPayloadClass) {
-    PayloadEntry lines = ReadPayloadEntry(path, entry);
-    VesselObject& payload = world().AddVessel(entry.name, entry.class_name);
+    const PayloadEntry lines = ReadPayloadEntry(path, entry);
+    VesselObject& payload = world().AddVessel(std::string(entry.name), entry.class_name);
     payload.empty_mass = lines.mass;
-    for (const std::string& line : lines.others) ReadOwnState(payload, line);
+    for (const std::string_view line : lines.others) ReadOwnState(payload, line);
     if (lines.parent.empty()) return;
     // Attached at once when its parent is there, as a scenario lists a
     // ring before its payloads; otherwise once every vessel is, as a parent
     // may come later.
     if (world().Find(lines.parent) != nullptr) {
-      Attach(path, world(), payload, lines);
+      Attach(path, lines.attached_line, world(), payload, lines.parent, lines.point_id);
       return;
     }
-    lines.others = {};
-    attached.emplace_back(&payload, std::move(lines));
+    later.push_back(
+        {&payload, std::string(lines.parent), std::string(lines.point_id), lines.attached_line});
     return;
   }
   const VesselModule* module = nullptr;
@@ -118,20 +123,28 @@ void Simulation::LoadEntry(const std::string& path, const ScenarioEntry& entry,
   } catch (const InputError& error) {
     throw InputError(path, entry.line, error.what());
   }
-  if (LoadModuleVessel(world(), entry.name, entry.class_name, *module, entry.lines) == nullptr) {
+  if (LoadModuleVessel(world(), std::string(entry.name), entry.class_name, *module, entry.lines) ==
+      nullptr) {
     throw InputError(path, entry.line,
-                     "the module of class " + entry.class_name + " made no vessel");
+                     "the module of class " + std::string(entry.class_name) + " made no vessel");
   }
 }
 
 void Simulation::WriteScenario(std::FILE* out) const {
   std::fputs(kScenarioStart, out);
   for (const VesselObject& vessel : world().vessels()) {
-    ScenarioEntry entry;
-    entry.name = vessel.name();
-    entry.class_name = *vessel.class_name();
-    entry.lines = vessel.interface != nullptr ? SaveVesselState(vessel) : PayloadBlock(vessel);
-    std::fputs(ScenarioBlockText(entry).c_str(), out);
+    const std::vector<std::string> lines =
+        vessel.interface != nullptr ? SaveVesselState(vessel) : PayloadBlock(vessel);
+    std::fwrite(vessel.name().data(), 1, vessel.name().size(), out);
+    std::fputc(':', out);
+    std::fputs(vessel.class_name()->c_str(), out);
+    std::fputc('\n', out);
+    for (const std::string& line : lines) {
+      std::fputs("  ", out);
+      std::fwrite(line.data(), 1, line.size(), out);
+      std::fputc('\n', out);
+    }
+    std::fputs("END\n", out);
   }
   std::fputs(kScenarioEnd, out);
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,16 +45,25 @@ class Simulation {
   std::vector<VesselObject*> ModuleVessels() const;
 
  private:
-  const VesselModule& ModuleOfClass(const std::string& class_name);
-  // Creates the vessel of one block; a payload to attach is added to attached.
+  const VesselModule& ModuleOfClass(std::string_view class_name);
+  // A payload whose parent comes later in the scenario: attached once every
+  // vessel is there.
+  struct LaterAttachment {
+    VesselObject* payload;
+    std::string parent;
+    std::string point_id;
+    int line;  // of the ATTACHED line
+  };
+  // Creates the vessel of one block; a payload to attach later is added to
+  // later.
   void LoadEntry(const std::string& path, const ScenarioEntry& entry,
-                 std::vector<std::pair<VesselObject*, PayloadEntry>>& attached);
+                 std::vector<LaterAttachment>& later);
 
   // The one world, made before the simulation so that it outlives one that
   // lives to the program's exit.
   World& world_;
   std::string addon_root_;
-  std::map<std::string, std::unique_ptr<VesselModule>> modules_;  // by path
+  std::map<std::string, std::unique_ptr<VesselModule>> modules_;             // by path
   std::map<std::string, const VesselModule*, std::less<>> module_of_class_;  // by class name
 };
 

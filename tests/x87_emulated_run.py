@@ -7,11 +7,16 @@ Usage: x87_emulated_run.py --states HEADER DLL
                    of the precision checks (tests/support/x87_precision.h)
 
 The DLL is loaded into the emulator's memory (Debian's python3-unicorn, 32-bit
-x86 in this 64-bit process), its entry point told of the load, a vessel made
+x86 in this 64-bit process), told of the load, a vessel made
 through ovcInit and set up through its first callback, class setup, which
 hands the host the airfoils' coefficient functions; these are then called
 over the drag sweep, under each caller state, each state in a fresh load.
-The C run-time's sin is a stand-in that records the x87 control word it is
+The MSVC-ABI DLL is told of the load through its entry point; a MinGW DLL's
+entry point starts its run-time through Windows' thread block, which the
+emulator has not, so its static constructors and its DllMain are called, as
+that entry calls them, with stand-ins for what its threads library asks of
+Windows for one thread.
+The C run-time's sin, imported or linked in, is a stand-in that records the x87 control word it is
 entered with, computes with x87 instructions that follow the precision and
 the rounding (fsin, then a division and a multiplication by 3) and raises the
 precision flag, as the real one does. The host's functions are stand-ins that
@@ -67,10 +72,27 @@ HOST = [
     (r"oapiGetWaveDrag", 0, "wave_drag"),
     (r"oapiGetInducedDrag", 0, "induced_drag"),
     (r"^malloc$|^_?_?Znwj|^\?\?2@YAPAXI", 0, "malloc"),
+    (r"^calloc$", 0, "calloc"),
     (r"^free$|^_?_?ZdlPv|^\?\?3@YAXPAX", 0, None),
     (r"^memcpy$|^memmove$", 0, "memcpy"),
     (r"^memset$", 0, "memset"),
     (r"^GetProcAddress$", 8, "zero"),
+    (r"^GetModuleHandle[AW]$", 4, "zero"),
+    # What a MinGW DLL's threads library asks of Windows, for one thread.
+    (r"^TlsAlloc$", 0, "tls_alloc"),
+    (r"^TlsGetValue$", 4, "tls_get"),
+    (r"^TlsSetValue$", 8, "tls_set"),
+    (r"^(Initialize|Enter|Leave|Delete)CriticalSection$", 4, None),
+    (r"^GetLastError$|^GetCurrentThreadId$", 0, "one"),
+    (r"^SetLastError$", 4, None),
+    (r"^Create(Event|Semaphore)A$", 16, "handle"),
+    (r"^(SetEvent|ResetEvent|CloseHandle)$", 4, "one"),
+    (r"^WaitForSingleObject$", 8, "zero"),
+    (r"^GetCurrent(Process|Thread)$", 0, "one"),
+    (r"^DuplicateHandle$", 28, "duplicate"),
+    (r"^GetThreadPriority$", 4, "zero"),
+    (r"^_(un)?lock$", 0, None),
+    (r"^SetThreadPriority$", 8, "one"),
 ]
 
 # The run-time's sine: entered with the angle on the stack, it gives the sine
@@ -145,13 +167,13 @@ class Host:
         three, environment, self.result = DATA, DATA + 0x10, DATA + 0x40
         self.uc.mem_write(three, struct.pack("<d", 3.0))
         self.stubs = {}  # a stand-in's address: (name, callee-cleaned bytes, action)
-        self.sine = None
+        self.sine = STUBS + 0xFF000  # the sine's stand-in, whether imported or linked in
+        self.uc.mem_write(self.sine, assemble_sine(three, environment))
         for number, (slot, name) in enumerate(sorted(self.image.slots.items())):
             function = name.split("!")[-1]
             address = STUBS + STUB_SIZE * number
             if function.lstrip("_") == "sin":
-                self.uc.mem_write(address, assemble_sine(three, environment))
-                self.sine = address
+                address = self.sine
             else:
                 cleaned, action = self.host_function(function)
                 # A stand-in that gives a double loads it from the result cell.
@@ -167,6 +189,11 @@ class Host:
         self.airfoils = []    # (coefficient function, context), as class setup gave them
         self.unexpected = None
         self.caller_word = caller_word
+        self.tls = []  # the one thread's TLS slots
+
+    def link_sine(self, address):
+        """Makes a sine linked into the DLL jump to the stand-in."""
+        self.uc.mem_write(address, b"\xe9" + struct.pack("<i", self.sine - (address + 5)))
 
     def read_exports(self, export_rva):
         if export_rva == 0:
@@ -223,6 +250,11 @@ class Host:
             uc.mem_write(self.result, struct.pack("<d", cl * cl / (3.141592653589793 * aspect * efficiency)))
         elif action == "malloc":
             uc.reg_write(UC_X86_REG_EAX, self.allocate(self.word(0)))
+        elif action == "calloc":
+            size = self.word(0) * self.word(1)
+            address = self.allocate(size)
+            uc.mem_write(address, bytes(size))
+            uc.reg_write(UC_X86_REG_EAX, address)
         elif action == "memcpy":
             target, source, count = self.word(0), self.word(1), self.word(2)
             uc.mem_write(target, bytes(uc.mem_read(source, count)))
@@ -233,6 +265,20 @@ class Host:
             uc.reg_write(UC_X86_REG_EAX, target)
         elif action == "zero":
             uc.reg_write(UC_X86_REG_EAX, 0)
+        elif action == "duplicate":
+            # source process, source handle, target process, where the copy goes
+            uc.mem_write(self.word(3), struct.pack("<I", self.word(1)))
+            uc.reg_write(UC_X86_REG_EAX, 1)
+        elif action == "one":
+            uc.reg_write(UC_X86_REG_EAX, 1)
+        elif action == "tls_alloc":
+            self.tls.append(0)
+            uc.reg_write(UC_X86_REG_EAX, len(self.tls) - 1)
+        elif action == "tls_get":
+            uc.reg_write(UC_X86_REG_EAX, self.tls[self.word(0)])
+        elif action == "tls_set":
+            self.tls[self.word(0)] = self.word(1)
+            uc.reg_write(UC_X86_REG_EAX, 1)
         elif action == "unexpected":
             self.unexpected = name
             uc.emu_stop()
@@ -268,11 +314,52 @@ class Host:
                 self.uc.reg_read(UC_X86_REG_FPSW) & EXCEPTION_FLAGS == 0)
 
 
+def coff_symbols(image, names):
+    """The addresses of the named symbols of the image's COFF symbol table
+    (a MinGW DLL keeps one); those not there are left out."""
+    data = image.data
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    table, count = struct.unpack_from("<II", data, pe + 12)
+    strings = table + 18 * count
+    found = {}
+    index = 0
+    while index < count:
+        entry = table + 18 * index
+        raw, value, section, _, _, auxiliaries = struct.unpack_from("<8sIhHBB", data, entry)
+        if raw[:4] == b"\0\0\0\0":
+            offset = strings + struct.unpack_from("<I", raw, 4)[0]
+            name = data[offset:data.index(b"\0", offset)].decode("ascii", "replace")
+        else:
+            name = raw.rstrip(b"\0").decode("ascii", "replace")
+        if name in names and section > 0:
+            found[name] = image.image_base + image.sections[section - 1][1] + value
+        index += 1 + auxiliaries
+    return found
+
+
+# A MinGW DLL's entry point starts its run-time (threads, TLS, relocations)
+# through Windows' thread block, which the emulator has not: its static
+# constructors and its DllMain are called instead, as that entry calls them.
+MINGW_START = ("___do_global_ctors", "_DllMain@12")
+
+
+def tell_of_load(host):
+    symbols = coff_symbols(host.image, MINGW_START + ("_sin",))
+    if all(name in symbols for name in MINGW_START):
+        host.call(symbols["___do_global_ctors"], [])
+        host.call(symbols["_DllMain@12"], [host.base, 1, 0])  # DLL_PROCESS_ATTACH
+    else:
+        host.call(host.entry, [host.base, 1, 0])
+    if "_sin" in symbols:
+        # The run-time's sin is linked in: it jumps to the stand-in.
+        host.link_sine(symbols["_sin"])
+
+
 def run(path, caller_word, machs, angles):
     """The coefficients under the caller's word, the control words sin was
     entered with, and the calls that gave back another state."""
     host = Host(path, caller_word)
-    host.call(host.entry, [host.base, 1, 0])  # DLL_PROCESS_ATTACH
+    tell_of_load(host)
     vessel = host.call(host.exports["ovcInit"], [0x5E55E1, 1])
     # The callbacks' object: VESSEL holds 8 bytes and no virtual function, so
     # in either ABI VESSEL2's table pointer comes first and VESSEL after it.

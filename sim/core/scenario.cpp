@@ -9,12 +9,6 @@
 
 namespace sim {
 
-namespace {
-
-constexpr std::string_view kStatusKey = "STATUS ";
-
-}  // namespace
-
 bool ScenarioBlock::NextLine(char*& line) {
   if (reading_ == nullptr || next_ == reading_->size()) return false;
   current_ = (*reading_)[next_++];
@@ -23,9 +17,9 @@ bool ScenarioBlock::NextLine(char*& line) {
 }
 
 void WriteOwnState(const VesselObject& vessel, ScenarioBlock& block) {
-  block.Write(std::string(kStatusKey) + *vessel.status());
-  if (vessel.kept_scenario_lines() == nullptr) return;
-  for (const std::string& line : *vessel.kept_scenario_lines()) block.Write(line);
+  OwnStateLines(vessel, [&block](std::string_view head, std::string_view rest) {
+    block.Write(std::string(head).append(rest));
+  });
 }
 
 void ReadOwnState(VesselObject& vessel, std::string_view line) {

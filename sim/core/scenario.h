@@ -36,8 +36,19 @@ class ScenarioBlock {
   std::string current_;
 };
 
-// The simulator's own lines for a vessel: its status line, then the lines of
-// its block that it kept unread.
+// The key of the simulator's status line.
+inline constexpr std::string_view kStatusKey = "STATUS ";
+
+// The simulator's own lines for a vessel, each handed to write(head, rest)
+// in two parts that make the line together: its status line, then the lines
+// of its block that it kept unread.
+template <typename Write>
+void OwnStateLines(const VesselObject& vessel, Write write) {
+  write(kStatusKey, *vessel.status());
+  if (vessel.kept_scenario_lines() == nullptr) return;
+  for (const std::string& line : *vessel.kept_scenario_lines()) write(std::string_view(), line);
+}
+// The same lines, written to the block.
 void WriteOwnState(const VesselObject& vessel, ScenarioBlock& block);
 // Takes one of the simulator's own lines back into the vessel's state.
 void ReadOwnState(VesselObject& vessel, std::string_view line);

@@ -1,5 +1,7 @@
 #include "run/simulation.h"
 
+#include <charconv>
+
 #include "core/scenario.h"
 #include "input/input_error.h"
 #include "input/text.h"
@@ -11,17 +13,30 @@ namespace sim {
 
 namespace {
 
-// A payload's block: its mass, where it is attached, then the simulator's
-// own lines for it.
-std::vector<std::string> PayloadBlock(const VesselObject& payload) {
-  ScenarioBlock block;
-  block.Write("MASS " + NumberText(payload.empty_mass));
+// Bytes of a saved scenario gathered before they are written.
+const size_t kWriteBlock = 1 << 16;
+
+// A line of a block, indented, in the text of the file.
+void AppendLine(std::string& text, std::string_view head, std::string_view rest = {}) {
+  text.append("  ").append(head).append(rest).push_back('\n');
+}
+
+// A payload's block's lines: its mass, where it is attached, then the
+// simulator's own lines for it.
+void AppendPayloadLines(std::string& text, const VesselObject& payload) {
+  char mass[32];
+  const auto written = std::to_chars(mass, mass + sizeof mass, payload.empty_mass);
+  text.append("  MASS ").append(mass, written.ptr).push_back('\n');
   if (payload.attached_to != nullptr) {
-    block.Write("ATTACHED " + payload.attached_to->owner()->name() + ":" +
-                *payload.attached_to->id());
+    text.append("  ATTACHED ")
+        .append(payload.attached_to->owner()->name())
+        .append(":")
+        .append(*payload.attached_to->id())
+        .push_back('\n');
   }
-  WriteOwnState(payload, block);
-  return block.lines();
+  OwnStateLines(payload, [&text](std::string_view head, std::string_view rest) {
+    AppendLine(text, head, rest);
+  });
 }
 
 // Attaches child to the parent's point, as the ATTACHED line on the file's
@@ -131,22 +146,22 @@ void Simulation::LoadEntry(const std::string& path, const ScenarioEntry& entry,
 }
 
 void Simulation::WriteScenario(std::FILE* out) const {
-  std::fputs(kScenarioStart, out);
+  std::string text = kScenarioStart;
   for (const VesselObject& vessel : world().vessels()) {
-    const std::vector<std::string> lines =
-        vessel.interface != nullptr ? SaveVesselState(vessel) : PayloadBlock(vessel);
-    std::fwrite(vessel.name().data(), 1, vessel.name().size(), out);
-    std::fputc(':', out);
-    std::fputs(vessel.class_name()->c_str(), out);
-    std::fputc('\n', out);
-    for (const std::string& line : lines) {
-      std::fputs("  ", out);
-      std::fwrite(line.data(), 1, line.size(), out);
-      std::fputc('\n', out);
+    text.append(vessel.name()).append(":").append(*vessel.class_name()).push_back('\n');
+    if (vessel.interface != nullptr) {
+      for (const std::string& line : SaveVesselState(vessel)) AppendLine(text, line);
+    } else {
+      AppendPayloadLines(text, vessel);
     }
-    std::fputs("END\n", out);
+    text.append("END\n");
+    if (text.size() >= kWriteBlock) {
+      std::fwrite(text.data(), 1, text.size(), out);
+      text.clear();
+    }
   }
-  std::fputs(kScenarioEnd, out);
+  text.append(kScenarioEnd);
+  std::fwrite(text.data(), 1, text.size(), out);
 }
 
 std::vector<VesselObject*> Simulation::ModuleVessels() const {

@@ -40,7 +40,7 @@ std::vector<std::string> SaveVesselState(const VesselObject& vessel) {
   } else {
     WriteOwnState(vessel, block);
   }
-  return block.lines();
+  return std::move(block).TakeLines();
 }
 
 VesselObject* LoadModuleVessel(World& world, std::string name, std::string_view class_name,

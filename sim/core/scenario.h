@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/world.h"
@@ -28,6 +29,8 @@ class ScenarioBlock {
   void Write(std::string line) { lines_.push_back(std::move(line)); }
 
   const std::vector<std::string>& lines() const { return lines_; }
+  // The lines written, taken out of the block.
+  std::vector<std::string> TakeLines() && { return std::move(lines_); }
 
  private:
   std::vector<std::string> lines_;

@@ -9,6 +9,13 @@
 
 namespace sim {
 
+namespace {
+
+// Bytes of rows gathered before they are written.
+const size_t kWriteBlock = 1 << 16;
+
+}  // namespace
+
 void TraceRecorder::Start(const std::vector<VesselObject*>& vessels) {
   trace_ = {};
   if (!vessels.empty()) {
@@ -19,7 +26,7 @@ void TraceRecorder::Start(const std::vector<VesselObject*>& vessels) {
   trace_.stretches.push_back({0.0, 0.0, 1, now_});
   last_time_ = 0.0;
   if (csv_ != nullptr) std::fputs(TraceCsvHeading(trace_.port_ids).c_str(), csv_);
-  WriteRows(0.0, true);
+  WriteRows(0.0, true, trace_.stretches.back().vessels);
 }
 
 void TraceRecorder::Record(double time, double step_length,
@@ -34,10 +41,15 @@ void TraceRecorder::Record(double time, double step_length,
   } else if (keep_stretches_) {
     trace_.stretches.push_back({time, step_length, 1, now_});
   } else {
-    last = {time, step_length, 1, now_};
+    // Only the last stretch is kept: it takes the states, and the next read
+    // writes over the old ones in place.
+    last.first_time = time;
+    last.step_length = step_length;
+    last.steps = 1;
+    last.vessels.swap(now_);
   }
   last_time_ = time;
-  WriteRows(time, changed);
+  WriteRows(time, changed, trace_.stretches.back().vessels);
 }
 
 void TraceRecorder::Read(const std::vector<VesselObject*>& vessels) {
@@ -58,14 +70,19 @@ void TraceRecorder::Read(const std::vector<VesselObject*>& vessels) {
   }
 }
 
-void TraceRecorder::WriteRows(double time, bool changed) {
+void TraceRecorder::WriteRows(double time, bool changed, const std::vector<VesselState>& states) {
   if (csv_ == nullptr) return;
-  if (changed) rows_ = TraceCsvRows(now_, trace_.port_ids);
+  if (changed) rows_ = TraceCsvRows(states, trace_.port_ids);
   const std::string time_text = NumberText(time);
+  std::string block;  // rows gathered, written a block at a time
   for (const std::string& row : rows_) {
-    std::fputs(time_text.c_str(), csv_);
-    std::fputs(row.c_str(), csv_);
+    block.append(time_text).append(row);
+    if (block.size() >= kWriteBlock) {
+      std::fwrite(block.data(), 1, block.size(), csv_);
+      block.clear();
+    }
   }
+  std::fwrite(block.data(), 1, block.size(), csv_);
 }
 
 std::string SelectedPort(const VesselObject& vessel) {

@@ -32,9 +32,9 @@ class TraceRecorder {
 
  private:
   void Read(const std::vector<VesselObject*>& vessels);
-  // The CSV rows of the step that ended at time; the rows' text is made again
-  // only when the vessels changed.
-  void WriteRows(double time, bool changed);
+  // The CSV rows of the states after the step that ended at time; the rows'
+  // text is made again only when the vessels changed.
+  void WriteRows(double time, bool changed, const std::vector<VesselState>& states);
 
   RunTrace trace_;
   std::vector<VesselState> now_;  // reused from step to step

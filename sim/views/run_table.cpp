@@ -1,22 +1,16 @@
 #include "run_table.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "text_formats.h"
 
 namespace sim {
 
 std::string TimeText(double seconds) {
-  const char* format = "%8.1e";
-  if (seconds < 99999.995) {
-    format = "%8.2f";
-  } else if (seconds < 9.995e99) {
-    format = "%8.2e";
-  }
-  char text[16];
-  std::snprintf(text, sizeof text, format, seconds);
-  return text;
+  std::string text = seconds < 99999.995  ? FixedText(seconds, 2)
+                     : seconds < 9.995e99 ? ScientificText(seconds, 2)
+                                          : ScientificText(seconds, 1);
+  return text.size() < 8 ? std::string(8 - text.size(), ' ') + text : text;
 }
 
 namespace {
@@ -34,12 +28,6 @@ const size_t kWidestName = 24;
 // The attached payloads are listed by name while that fits in this many
 // characters, and by count and ports beyond.
 const size_t kAttachedListWidth = 72;
-
-std::string Formatted(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 // The text in a column of the width, on its left or its right.
 std::string Padded(const std::string& text, size_t width, bool right = false) {
@@ -67,7 +55,8 @@ std::string HudLineText(const HudText& text) {
 std::string FullAttachedList(const std::vector<AttachedPayload>& attached) {
   std::string text;
   for (const AttachedPayload& payload : attached) {
-    text += (text.empty() ? "" : ", ") + payload.port + " " + payload.payload;
+    if (!text.empty()) text.append(", ");
+    text.append(payload.port).append(" ").append(payload.payload);
   }
   return text;
 }
@@ -95,7 +84,7 @@ class TextTable final : public RunTable {
         Padded(CutToWidth(record.port.value_or("-"), port_), port_) + "  " +
         Padded(CutToWidth(record.port ? record.payload.value_or("none") : "-", payload_),
                payload_) +
-        "  " + Padded(Formatted("%.2f", record.empty_mass), kMassWidth, true) + "  " +
+        "  " + Padded(FixedText(record.empty_mass, 2), kMassWidth, true) + "  " +
         AttachedText(record.attached) + "\n";
     for (const HudText& line : record.hud) {
       text += std::string(kTimeWidth, ' ') + "  " + std::string(vessel_, ' ') + "  | " +
@@ -200,8 +189,9 @@ std::string AttachedText(const std::vector<AttachedPayload>& attached) {
            attached[last + 1].port_index == attached[last].port_index + 1) {
       ++last;
     }
-    ports += (ports.empty() ? "" : ", ") + attached[first].port;
-    if (last != first) ports += "-" + attached[last].port;
+    if (!ports.empty()) ports.append(", ");
+    ports.append(attached[first].port);
+    if (last != first) ports.append("-").append(attached[last].port);
     first = last + 1;
   }
   return std::to_string(attached.size()) + " payloads on " + ports;

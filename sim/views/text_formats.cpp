@@ -31,9 +31,15 @@ size_t Utf8SequenceLength(std::string_view text, size_t at) {
 
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string field = "\"";
-  for (char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return field + "\"";
+  std::string field;
+  field.reserve(text.size() + 2);
+  field.push_back('"');
+  for (const char c : text) {
+    if (c == '"') field.push_back('"');
+    field.push_back(c);
+  }
+  field.push_back('"');
+  return field;
 }
 
 std::string JsonString(std::string_view text) {
@@ -65,6 +71,25 @@ std::string NumberText(double value) {
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   return {buffer.data(), result.ptr};
+}
+
+namespace {
+
+std::string CharsText(double value, std::chars_format format, int decimals) {
+  std::array<char, 400> buffer{};  // the longest fixed double, with room to spare
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, decimals);
+  return {buffer.data(), result.ptr};
+}
+
+}  // namespace
+
+std::string FixedText(double value, int decimals) {
+  return CharsText(value, std::chars_format::fixed, decimals);
+}
+
+std::string ScientificText(double value, int decimals) {
+  return CharsText(value, std::chars_format::scientific, decimals);
 }
 
 std::string JsonNumber(double value) { return std::isfinite(value) ? NumberText(value) : "null"; }

@@ -21,6 +21,10 @@ std::string JsonNumber(double value);
 
 // A number in its shortest form that reads back to the same value.
 std::string NumberText(double value);
+// The value as printf's %.Nf or %.Ne writes it (N the decimals), through
+// std::to_chars.
+std::string FixedText(double value, int decimals);
+std::string ScientificText(double value, int decimals);
 
 // Text for XML content and attribute values: markup characters escaped and
 // control characters, which XML cannot hold, shown as '?'.

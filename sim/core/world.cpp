@@ -216,7 +216,11 @@ VesselObject* World::Find(std::string_view name) const {
 
 const std::string& World::Intern(std::string_view text) {
   const auto found = texts_.find(text);
-  return found != texts_.end() ? *found : *texts_.emplace(text).first;
+  if (found != texts_.end()) return *found->second;
+  auto copy = std::make_unique<std::string>(text);
+  const std::string& kept = *copy;
+  texts_.emplace(kept, std::move(copy));
+  return kept;
 }
 
 VESSEL3& Callbacks(const VesselObject& vessel) { return *static_cast<VESSEL3*>(vessel.interface); }

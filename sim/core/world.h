@@ -2,11 +2,11 @@
 // vessels' modules told it.
 #pragma once
 
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <boost/unordered/unordered_flat_set.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -317,7 +317,9 @@ class World {
   // the same name (tests make them; a scenario never does) follow the
   // earliest through next_of_name.
   NameIndex by_name_ = EmptyIndex();
-  std::set<std::string, std::less<>> texts_;
+  // The shared texts, each in a string of its own that never moves, found by
+  // a view of it.
+  boost::unordered_flat_map<std::string_view, std::unique_ptr<std::string>> texts_;
 };
 
 // The one world that the simulator's exported functions act on.

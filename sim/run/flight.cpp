@@ -141,6 +141,7 @@ EventRecord Flight::Record(const VesselObject& vessel, const std::string& event,
   const std::string selected = SelectedPort(vessel);
   if (selected != "-") record.port = selected;
   const std::vector<AttachmentObject*>& points = vessel.attachments();
+  record.attached.reserve(points.size());
   for (size_t index = 0; index < points.size(); ++index) {
     const AttachmentObject& point = *points[index];
     if (point.child == nullptr) continue;

@@ -30,7 +30,8 @@ size_t Utf8SequenceLength(std::string_view text, size_t at) {
 }  // namespace
 
 std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+  if (std::none_of(text.begin(), text.end(), special)) return std::string(text);
   std::string field;
   field.reserve(text.size() + 2);
   field.push_back('"');

@@ -115,10 +115,22 @@ class CsvTable final : public RunTable {
         record.answer.kind == Answer::Kind::kNone ? "" : AnswerText(record.answer);
     std::string hud;
     for (const HudText& line : record.hud) hud += (hud.empty() ? "" : "\n") + HudLineText(line);
-    return NumberText(record.time) + "," + CsvField(record.vessel) + "," + CsvField(record.event) +
-           "," + answer + "," + CsvField(record.port.value_or("")) + "," +
-           CsvField(record.payload.value_or("")) + "," + NumberText(record.empty_mass) + "," +
-           CsvField(FullAttachedList(record.attached)) + "," + CsvField(hud) + "\n";
+    std::string row = NumberText(record.time);
+    for (const std::string_view field :
+         {std::string_view(record.vessel), std::string_view(record.event)}) {
+      row.push_back(',');
+      AppendCsvField(row, field);
+    }
+    row.append(",").append(answer).push_back(',');
+    AppendCsvField(row, record.port ? std::string_view(*record.port) : "");
+    row.push_back(',');
+    AppendCsvField(row, record.payload ? std::string_view(*record.payload) : "");
+    row.append(",").append(NumberText(record.empty_mass)).push_back(',');
+    AppendCsvField(row, FullAttachedList(record.attached));
+    row.push_back(',');
+    AppendCsvField(row, hud);
+    row.push_back('\n');
+    return row;
   }
 
   std::string Ending() const override { return ""; }

@@ -29,17 +29,23 @@ size_t Utf8SequenceLength(std::string_view text, size_t at) {
 
 }  // namespace
 
-std::string CsvField(std::string_view text) {
+void AppendCsvField(std::string& text, std::string_view field) {
   const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
-  if (std::none_of(text.begin(), text.end(), special)) return std::string(text);
-  std::string field;
-  field.reserve(text.size() + 2);
-  field.push_back('"');
-  for (const char c : text) {
-    if (c == '"') field.push_back('"');
-    field.push_back(c);
+  if (std::none_of(field.begin(), field.end(), special)) {
+    text.append(field);
+    return;
   }
-  field.push_back('"');
+  text.push_back('"');
+  for (const char c : field) {
+    if (c == '"') text.push_back('"');
+    text.push_back(c);
+  }
+  text.push_back('"');
+}
+
+std::string CsvField(std::string_view text) {
+  std::string field;
+  AppendCsvField(field, text);
   return field;
 }
 

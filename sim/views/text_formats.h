@@ -9,6 +9,8 @@ namespace sim {
 
 // The field as it is, or quoted with its quotes doubled when it holds a
 // comma, a quote or a line end.
+// Appends the field, as CsvField gives it, to the text.
+void AppendCsvField(std::string& text, std::string_view field);
 std::string CsvField(std::string_view text);
 
 // A JSON string: quoted, escaped, and bytes that are not UTF-8 replaced by

@@ -75,6 +75,16 @@ TEST(RingMesh, TextIsPlainAndReadsBackTheSame) {
   EXPECT_EQ(sim::MeshText(sim::ParseMesh(text, "ring.msh")), text);
 }
 
+// Every finite number is written whole, the largest too, and reads back.
+TEST(RingMesh, EveryNumberReadsBackWhole) {
+  sim::Mesh mesh = sim::RingMesh();
+  mesh.groups[0].vertices[0].position = {-8.1e65, 1.7976931348623157e308, 2.5e-8};
+  const sim::Mesh read = sim::ParseMesh(sim::MeshText(mesh), "ring.msh");
+  EXPECT_EQ(read.groups[0].vertices[0].position.x, -8.1e65);
+  EXPECT_EQ(read.groups[0].vertices[0].position.y, 1.7976931348623157e308);
+  EXPECT_EQ(read.groups[0].vertices[0].position.z, 0.0) << "below the seventh decimal";
+}
+
 // Each check fails on a mesh broken its way, and says where.
 TEST(MeshChecks, EachBrokenMeshIsFound) {
   const sim::Mesh sound = sim::RingMesh();

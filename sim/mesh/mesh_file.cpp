@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "input/input_error.h"
@@ -15,11 +14,13 @@ namespace {
 // Decimals of a coordinate or a colour: a tenth of a micrometre.
 const int kDecimals = 7;
 
-// A plain decimal with no trailing zeros, and no minus sign on a zero.
+// A plain decimal with no trailing zeros, and no minus sign on a zero; room
+// for every digit of the largest double.
 std::string Decimal(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", kDecimals, value);
-  std::string decimal = text;
+  char text[400];
+  const auto written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, kDecimals);
+  std::string decimal(text, written.ptr);
   decimal.erase(decimal.find_last_not_of('0') + 1);
   if (decimal.back() == '.') decimal.pop_back();
   return decimal == "-0" ? "0" : decimal;

@@ -221,9 +221,9 @@ class World {
   // Removes a vessel; a module vessel's interface goes back through ovcExit.
   // Its handle and its points' stay valid, emptied, until the world empties
   // (this removal, or Clear), when every place is freed and used again. Takes
-  // time independent of the number of vessels, but for a name that later
-  // vessels share (tests make those, scenarios never): the next one's place
-  // is then looked up block by block.
+  // time independent of the number of vessels, but for a name that other
+  // vessels share (tests make those, scenarios never): the name's chain is
+  // then walked.
   void RemoveVessel(VesselObject& vessel);
   // Removes every vessel, newest first; every handle becomes invalid.
   void Clear();

@@ -39,11 +39,10 @@ void AppendPayloadLines(std::string& text, const VesselObject& payload) {
   });
 }
 
-// Attaches child to the parent's point, as the ATTACHED line on the file's
-// line says.
-void Attach(const std::string& path, int line, World& world, VesselObject& child,
+// Attaches child to the point of the parent found by that name (null when
+// none is), as the ATTACHED line on the file's line says.
+void Attach(const std::string& path, int line, VesselObject* parent, VesselObject& child,
             std::string_view parent_name, std::string_view point_id) {
-  VesselObject* parent = world.Find(parent_name);
   if (parent == nullptr) {
     throw InputError(path, line, "unknown vessel \"" + Echoed(parent_name) + "\"");
   }
@@ -104,8 +103,8 @@ void Simulation::LoadScenario(const std::string& path,
     if (loading) loading(++vessels);
   });
   for (const LaterAttachment& attachment : later) {
-    Attach(name, attachment.line, world(), *attachment.payload, attachment.parent,
-           attachment.point_id);
+    Attach(name, attachment.line, world().Find(attachment.parent), *attachment.payload,
+           attachment.parent, attachment.point_id);
   }
 }
 
@@ -124,8 +123,8 @@ void Simulation::LoadEntry(const std::string& path, const ScenarioEntry& entry,
     // Attached at once when its parent is there, as a scenario lists a
     // ring before its payloads; otherwise once every vessel is, as a parent
     // may come later.
-    if (world().Find(lines.parent) != nullptr) {
-      Attach(path, lines.attached_line, world(), payload, lines.parent, lines.point_id);
+    if (VesselObject* parent = world().Find(lines.parent)) {
+      Attach(path, lines.attached_line, parent, payload, lines.parent, lines.point_id);
       return;
     }
     later.push_back(

@@ -38,10 +38,12 @@ std::string CannotWrite(const OutputFile& output) {
   return (output.option.empty() ? "" : output.option + ": ") + "cannot write " + output.path;
 }
 
-// The error, with the system's reason when it is known (not 0).
+// ": REASON", the system's reason for the error, or nothing when it is not
+// known (0).
+std::string Reason(int error) { return error != 0 ? ": " + std::string(std::strerror(error)) : ""; }
+
 [[noreturn]] void Fail(const OutputFile& output, int error) {
-  throw InputError(CannotWrite(output) +
-                   (error != 0 ? ": " + std::string(std::strerror(error)) : ""));
+  throw InputError(CannotWrite(output) + Reason(error));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -210,8 +212,7 @@ int FlushFailure(std::FILE* stream) {
 }
 
 void StandardOutputFailed(int error) {
-  throw InputError(std::string("cannot write standard output") +
-                   (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+  throw InputError("cannot write standard output" + Reason(error));
 }
 
 void FlushStandardOutput() {

@@ -114,6 +114,9 @@ void ParseScenario(Lines& text, const std::string& path, const TakeEntry& take) 
     return Part{text.OffsetOf(view), view.size()};
   };
   while (text.Next(raw, number)) {
+    // Outside a vessel's block nothing read before is needed again: the
+    // buffer holds at most one block, however long the file's other text.
+    if (place != Place::kInVessel) text.Keep(raw);
     // Lines reach modules as C strings: a NUL would cut them short.
     if (raw.find('\0') != std::string_view::npos) throw InputError(path, number, "a NUL character");
     const std::string_view line = WithoutComment(raw);
@@ -133,7 +136,6 @@ void ParseScenario(Lines& text, const std::string& path, const TakeEntry& take) 
             line.find_first_of(" \t") != std::string_view::npos) {
           throw InputError(path, number, "expected a vessel \"Name:Class\" or END_SHIPS");
         }
-        text.Keep(raw);
         name = part(line.substr(0, colon));
         class_name = part(line.substr(colon + 1));
         block.line = number;

@@ -31,22 +31,24 @@ const char kDefaultStatus[] = "Orbiting Earth";
 
 }  // namespace
 
-size_t World::NameHash::operator()(std::string_view name) const { return HashOf(name); }
-
-size_t World::NameHash::operator()(std::uint32_t place) const {
-  return HashOf(world->details_[place].name);
+size_t World::NameHash::operator()(std::string_view name) const {
+  return static_cast<std::uint32_t>(HashOf(name));
 }
 
-bool World::SameName::operator()(std::uint32_t a, std::uint32_t b) const {
-  return a == b || world->details_[a].name == world->details_[b].name;
+bool World::SameName::operator()(std::uint64_t a, std::uint64_t b) const {
+  return a == b || world->details_[PlaceOf(a)].name == world->details_[PlaceOf(b)].name;
 }
 
-bool World::SameName::operator()(std::string_view name, std::uint32_t place) const {
-  return world->details_[place].name == name;
+bool World::SameName::operator()(std::string_view name, std::uint64_t entry) const {
+  return world->details_[PlaceOf(entry)].name == name;
 }
 
-bool World::SameName::operator()(std::uint32_t place, std::string_view name) const {
-  return world->details_[place].name == name;
+bool World::SameName::operator()(std::uint64_t entry, std::string_view name) const {
+  return world->details_[PlaceOf(entry)].name == name;
+}
+
+std::uint64_t World::NameEntry(std::uint32_t place) const {
+  return std::uint64_t{static_cast<std::uint32_t>(HashOf(details_[place].name))} << 32 | place;
 }
 
 VesselObject& World::AddVessel(std::string name, std::string_view class_name,
@@ -63,9 +65,9 @@ VesselObject& World::AddVessel(std::string name, std::string_view class_name,
     vessel.details->definition->module = module;
   }
   ++vessel_count_;
-  const auto [earliest, first_of_name] = by_name_.insert(place);
+  const auto [earliest, first_of_name] = by_name_.insert(NameEntry(place));
   if (!first_of_name) {
-    VesselDetails* last = &details_[*earliest];
+    VesselDetails* last = &details_[PlaceOf(*earliest)];
     while (last->next_of_name != VesselDetails::kNoPlace) last = &details_[last->next_of_name];
     last->next_of_name = place;
   }
@@ -163,13 +165,15 @@ void World::Unlink(VesselObject& vessel) const {
 void World::RemoveVessel(VesselObject& vessel) {
   Unlink(vessel);
   VesselDetails& details = *vessel.details;
-  const auto earliest = by_name_.find(details.place);
-  if (*earliest == details.place) {
+  const auto earliest = by_name_.find(NameEntry(details.place));
+  if (PlaceOf(*earliest) == details.place) {
     // The next of the name, if any, takes its place in the index.
     by_name_.erase(earliest);
-    if (details.next_of_name != VesselDetails::kNoPlace) by_name_.insert(details.next_of_name);
+    if (details.next_of_name != VesselDetails::kNoPlace) {
+      by_name_.insert(NameEntry(details.next_of_name));
+    }
   } else {
-    VesselDetails* before = &details_[*earliest];
+    VesselDetails* before = &details_[PlaceOf(*earliest)];
     while (before->next_of_name != details.place) before = &details_[before->next_of_name];
     before->next_of_name = details.next_of_name;
   }
@@ -211,7 +215,7 @@ void World::Clear() {
 
 VesselObject* World::Find(std::string_view name) const {
   const auto found = by_name_.find(name);
-  return found == by_name_.end() ? nullptr : &vessels_[*found];
+  return found == by_name_.end() ? nullptr : &vessels_[PlaceOf(*found)];
 }
 
 const std::string& World::Intern(std::string_view text) {

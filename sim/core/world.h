@@ -287,23 +287,27 @@ class World {
   // Gives the storage and the index back, as a new world has none.
   void Empty();
 
-  // The index by name hashes and compares the name found at a place; a
-  // lookup hashes the name it is given, so it needs no vessel.
+  // The index by name holds an entry for each vessel it finds: the low half
+  // of its name's hash above its place. Growing the index rehashes the
+  // entries alone, without reading a name; a lookup hashes the name it is
+  // given, so it needs no vessel.
   struct NameHash {
     using is_transparent = void;
-    const World* world;
     size_t operator()(std::string_view name) const;
-    size_t operator()(std::uint32_t place) const;
+    size_t operator()(std::uint64_t entry) const { return static_cast<size_t>(entry >> 32); }
   };
   struct SameName {
     using is_transparent = void;
     const World* world;
-    bool operator()(std::uint32_t a, std::uint32_t b) const;
-    bool operator()(std::string_view name, std::uint32_t place) const;
-    bool operator()(std::uint32_t place, std::string_view name) const;
+    bool operator()(std::uint64_t a, std::uint64_t b) const;
+    bool operator()(std::string_view name, std::uint64_t entry) const;
+    bool operator()(std::uint64_t entry, std::string_view name) const;
   };
-  using NameIndex = boost::unordered_flat_set<std::uint32_t, NameHash, SameName>;
-  NameIndex EmptyIndex() const { return NameIndex(0, NameHash{this}, SameName{this}); }
+  using NameIndex = boost::unordered_flat_set<std::uint64_t, NameHash, SameName>;
+  // The entry of the vessel at a place.
+  std::uint64_t NameEntry(std::uint32_t place) const;
+  static std::uint32_t PlaceOf(std::uint64_t entry) { return static_cast<std::uint32_t>(entry); }
+  NameIndex EmptyIndex() const { return NameIndex(0, NameHash{}, SameName{this}); }
 
   // A vessel's handle and its details are at the same place (its index) in
   // the first two; a point's and its details likewise in the next two.
@@ -313,7 +317,7 @@ class World {
   BlockStore<AttachmentDetails> attachment_details_;
   BlockStore<VesselDefinition> definitions_;
   size_t vessel_count_ = 0;
-  // By name: the place of the earliest vessel of each name. Later vessels of
+  // By name: the entry of the earliest vessel of each name. Later vessels of
   // the same name (tests make them; a scenario never does) follow the
   // earliest through next_of_name.
   NameIndex by_name_ = EmptyIndex();

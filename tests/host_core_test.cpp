@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/block_store.h"
 #include "core/call_text.h"
 #include "core/module_loader.h"
 #include "core/world.h"
@@ -66,6 +67,46 @@ TEST(World, FindsTheEarliestVesselOfANameAndForgetsARemovedOne) {
 // Thousands of vessels, past a block and past the index's growth: every
 // handle stays where it was, the vessels made in a row lie in a row, and
 // every name is found after others around it are removed.
+// Objects of a kilobyte, so that a few thousand fill regions of each size.
+struct Counted {
+  Counted() { ++live; }
+  ~Counted() { --live; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+  Counted(Counted&&) = delete;
+  Counted& operator=(Counted&&) = delete;
+  static inline int live = 0;
+  int value = 0;
+  char bytes[1020] = {};
+};
+
+TEST(BlockStore, KeepsEachObjectInPlaceAndDestroysEachOnce) {
+  const int count = 5000;
+  {
+    sim::BlockStore<Counted> store;
+    for (int round = 0; round < 2; ++round) {
+      std::vector<Counted*> made;
+      for (int i = 0; i < count; ++i) {
+        made.push_back(&store.Make());
+        made.back()->value = i;
+        made.back()->bytes[sizeof made.back()->bytes - 1] = 1;
+      }
+      ASSERT_EQ(store.size(), static_cast<size_t>(count));
+      EXPECT_EQ(Counted::live, count);
+      for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(&store[i], made[i]);
+        EXPECT_EQ(made[i]->value, i) << "an object was overwritten";
+      }
+      if (round == 0) {
+        store.Clear();
+        EXPECT_EQ(Counted::live, 0);
+        EXPECT_EQ(store.size(), 0U);
+      }
+    }
+  }
+  EXPECT_EQ(Counted::live, 0) << "a store that goes destroys what it holds";
+}
+
 TEST(World, KeepsHandlesInPlaceAndFindsEveryNameThroughGrowthAndRemoval) {
   sim::World& world = sim::world();
   world.Clear();

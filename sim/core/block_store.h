@@ -3,40 +3,83 @@
 // another are contiguous within a block. The world keeps its vessels and
 // points in these rather than in a std::deque, whose blocks of 512 bytes
 // scatter a ring and its payloads: side by side on 650,000 vessels, a time
-// step took 2.8 times as long with the deque.
+// step took 2.8 times as long with the deque. The blocks are cut from regions
+// of the system's memory, each as large as all before it up to a large page,
+// so that a small world stays small and a large one is faulted in by large
+// pages.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <memory>
+#include <new>
 #include <vector>
+
+#include "core/memory_regions.h"
 
 namespace sim {
 
 template <typename T>
 class BlockStore {
  public:
+  BlockStore() = default;
+  BlockStore(const BlockStore&) = delete;
+  BlockStore& operator=(const BlockStore&) = delete;
+  BlockStore(BlockStore&&) = delete;
+  BlockStore& operator=(BlockStore&&) = delete;
+  ~BlockStore() { Clear(); }
+
   // A new default-constructed object after the others; its address is stable.
   T& Make() {
-    if (blocks_.empty() || used_ == kBlockSize) {
-      blocks_.push_back(std::make_unique<T[]>(kBlockSize));
-      used_ = 0;
-    }
-    return blocks_.back()[used_++];
+    if (blocks_.empty() || used_ == kBlockSize) AddBlock();
+    T* object = new (blocks_.back() + used_) T();
+    ++used_;
+    return *object;
   }
   // How many objects were made since the store was empty.
   size_t size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlockSize + used_; }
   // The object made index-th; index below size().
   T& operator[](size_t index) const { return blocks_[index / kBlockSize][index % kBlockSize]; }
-  // Destroys every object and gives the blocks back.
+  // Destroys every object and gives the regions back.
   void Clear() {
+    for (size_t index = 0; index < size(); ++index) (*this)[index].~T();
+    for (const Region& region : regions_) memory::FreeRegion(region.start, region.bytes);
+    regions_.clear();
     blocks_.clear();
     used_ = 0;
+    blocks_left_ = 0;
   }
 
  private:
   static constexpr size_t kBlockSize = 1024;
-  std::vector<std::unique_ptr<T[]>> blocks_;
+  static constexpr size_t kBlockBytes = kBlockSize * sizeof(T);
+  static constexpr size_t kRegionBytes = std::max(memory::kLargePage, kBlockBytes);
+
+  struct Region {
+    void* start;
+    size_t bytes;
+  };
+
+  // The next block: the rest of the last region, or a new region.
+  void AddBlock() {
+    if (blocks_left_ == 0) {
+      const size_t bytes = std::clamp(blocks_.size() * kBlockBytes, kBlockBytes, kRegionBytes);
+      void* start = memory::AllocateRegion(bytes);
+      if (start == nullptr) throw std::bad_alloc();
+      regions_.push_back({start, bytes});
+      blocks_left_ = bytes / kBlockBytes;
+      next_block_ = static_cast<T*>(start);
+    }
+    blocks_.push_back(next_block_);
+    next_block_ += kBlockSize;
+    --blocks_left_;
+    used_ = 0;
+  }
+
+  std::vector<T*> blocks_;
+  std::vector<Region> regions_;
   size_t used_ = 0;
+  T* next_block_ = nullptr;
+  size_t blocks_left_ = 0;
 };
 
 }  // namespace sim

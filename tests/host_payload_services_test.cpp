@@ -125,10 +125,13 @@ TEST_F(HostPayloadServices, ABlockHandsOutEachLineInABufferOfItsOwn) {
   EXPECT_EQ(read, (std::vector<std::string>{"FIRST  1", "", "\tlast"}));
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), read) << "lines changed";
 
+  std::vector<std::string> written;
+  sim::ScenarioBlock writing([&written](std::string_view text) { written.emplace_back(text); });
   char key[] = "KEY";
   char value[] = "two words";
-  oapiWriteScenario_string(&block, key, value);
-  EXPECT_EQ(block.lines().back(), "KEY two words");
+  oapiWriteScenario_string(&writing, key, value);
+  oapiWriteScenario_string(&writing, key, value);
+  EXPECT_EQ(written, (std::vector<std::string>{"KEY two words", "KEY two words"}));
   EXPECT_EQ(sim::BlockText({"A 1", "B"}), "A 1\nB\n");
 }
 

@@ -16,9 +16,15 @@ bool ScenarioBlock::NextLine(char*& line) {
   return true;
 }
 
+void ScenarioBlock::Write(std::initializer_list<std::string_view> parts) {
+  written_.clear();
+  for (const std::string_view part : parts) written_.append(part);
+  if (take_) take_(written_);
+}
+
 void WriteOwnState(const VesselObject& vessel, ScenarioBlock& block) {
   OwnStateLines(vessel, [&block](std::string_view head, std::string_view rest) {
-    block.Write(std::string(head).append(rest));
+    block.Write({head, rest});
   });
 }
 
@@ -33,14 +39,20 @@ void ReadOwnState(VesselObject& vessel, std::string_view line) {
   }
 }
 
-std::vector<std::string> SaveVesselState(const VesselObject& vessel) {
-  ScenarioBlock block;
+void SaveVesselState(const VesselObject& vessel,
+                     const std::function<void(std::string_view line)>& take) {
+  ScenarioBlock block(take);
   if (vessel.interface != nullptr) {
     Callbacks(vessel).clbkSaveState(&block);
   } else {
     WriteOwnState(vessel, block);
   }
-  return std::move(block).TakeLines();
+}
+
+std::vector<std::string> SaveVesselState(const VesselObject& vessel) {
+  std::vector<std::string> lines;
+  SaveVesselState(vessel, [&lines](std::string_view line) { lines.emplace_back(line); });
+  return lines;
 }
 
 VesselObject* LoadModuleVessel(World& world, std::string name, std::string_view class_name,
@@ -66,8 +78,9 @@ bool oapiReadScenario_nextline(void* scenario, char*& line) {
 }
 
 // Key and value become one line, "KEY VALUE" (host/api.h).
+// NOLINTNEXTLINE(readability-non-const-parameter): the simulator's signature
 void oapiWriteScenario_string(void* scenario, char* key, char* value) {
-  static_cast<sim::ScenarioBlock*>(scenario)->Write(std::string(key) + ' ' + value);
+  static_cast<sim::ScenarioBlock*>(scenario)->Write({key, " ", value});
 }
 
 // Takes the line into the vessel's own state. The status pointer is only

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,8 +18,10 @@ namespace sim {
 
 class ScenarioBlock {
  public:
-  // A block to write.
-  ScenarioBlock() = default;
+  // A block to write: each line is handed to take as it is written, the
+  // view valid during the call.
+  explicit ScenarioBlock(std::function<void(std::string_view line)> take)
+      : take_(std::move(take)) {}
   // A block to read: the lines, which must outlive the block.
   explicit ScenarioBlock(const std::vector<std::string_view>& lines) : reading_(&lines) {}
   explicit ScenarioBlock(std::vector<std::string_view>&& lines) = delete;
@@ -25,15 +29,12 @@ class ScenarioBlock {
   // Reading: the next line for oapiReadScenario_nextline, which says what
   // the module may do with it (host/api.h): a copy in a buffer of the block's.
   bool NextLine(char*& line);
-  // Writing: adds a line at the end.
-  void Write(std::string line) { lines_.push_back(std::move(line)); }
-
-  const std::vector<std::string>& lines() const { return lines_; }
-  // The lines written, taken out of the block.
-  std::vector<std::string> TakeLines() && { return std::move(lines_); }
+  // Writing: adds the line made of the parts, one after another, at the end.
+  void Write(std::initializer_list<std::string_view> parts);
 
  private:
-  std::vector<std::string> lines_;
+  std::function<void(std::string_view line)> take_;
+  std::string written_;
   const std::vector<std::string_view>* reading_ = nullptr;
   std::size_t next_ = 0;
   std::string current_;
@@ -57,7 +58,11 @@ void WriteOwnState(const VesselObject& vessel, ScenarioBlock& block);
 void ReadOwnState(VesselObject& vessel, std::string_view line);
 
 // Saves a vessel's block: a module vessel writes it through its clbkSaveState,
-// a generic vessel has the simulator write its own lines.
+// a generic vessel has the simulator write its own lines. Each line is handed
+// to take as it is written, the view valid during the call.
+void SaveVesselState(const VesselObject& vessel,
+                     const std::function<void(std::string_view line)>& take);
+// The lines of the same block.
 std::vector<std::string> SaveVesselState(const VesselObject& vessel);
 // Creates a module vessel from its block as the simulator does: ovcInit, class
 // setup, then clbkLoadState with the block's lines, the vessel itself as the

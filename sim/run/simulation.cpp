@@ -149,7 +149,7 @@ void Simulation::WriteScenario(std::FILE* out) const {
   for (const VesselObject& vessel : world().vessels()) {
     text.append(vessel.name()).append(":").append(*vessel.class_name()).push_back('\n');
     if (vessel.interface != nullptr) {
-      for (const std::string& line : SaveVesselState(vessel)) AppendLine(text, line);
+      SaveVesselState(vessel, [&text](std::string_view line) { AppendLine(text, line); });
     } else {
       AppendPayloadLines(text, vessel);
     }

@@ -166,11 +166,12 @@ sim::RunTrace DemoTrace() {
 
 TEST(RunTrace, ARowAVesselWithItsPortsMassesAndThePayloadOnTheSelectedPort) {
   std::string text = sim::TraceCsvHeading({"PL1", "PL2"});
+  sim::CsvRows rows;
   for (const sim::TraceStretch& stretch : DemoTrace().stretches) {
-    for (const std::string& row : sim::TraceCsvRows(stretch.vessels, {"PL1", "PL2"})) {
-      text += "t" + row;
-    }
+    sim::AppendTraceCsvRows(stretch.vessels, {"PL1", "PL2"}, rows);
   }
+  ASSERT_EQ(rows.ends.size(), 3U);
+  for (size_t row = 0; row < rows.ends.size(); ++row) text.append("t").append(rows.row(row));
   EXPECT_EQ(text,
             "time,vessel,port,payload,empty_mass,attached,PL1 mass,PL2 mass\n"
             "t,Ring,PL1,Aurora,200,1,150,0\n"

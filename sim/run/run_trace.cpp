@@ -1,7 +1,8 @@
 #include "run/run_trace.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
+#include <string_view>
 
 #include "core/scenario.h"
 #include "views/text_formats.h"
@@ -13,6 +14,36 @@ namespace {
 
 // Bytes of rows gathered before they are written.
 const size_t kWriteBlock = 1 << 16;
+// Vessels whose states are read at a time to make their rows.
+const size_t kStatesAtATime = 1024;
+
+// Sets what was seen before to what is seen now; true when they differed.
+template <typename Seen>
+bool Update(Seen& before, const Seen& now) {
+  if (before == now) return false;
+  before = now;
+  return true;
+}
+
+// The states of count vessels from first on, read over states.
+void ReadStates(const std::vector<VesselObject*>& vessels, size_t first, size_t count,
+                std::vector<VesselState>& states) {
+  states.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const VesselObject& vessel = *vessels[first + i];
+    VesselState& state = states[i];
+    state.vessel = vessel.name();
+    state.selected = SelectedPort(vessel);
+    state.empty_mass = vessel.empty_mass;
+    const std::vector<AttachmentObject*>& points = vessel.attachments();
+    state.ports.resize(points.size());
+    for (size_t port = 0; port < points.size(); ++port) {
+      const VesselObject* child = points[port]->child;
+      state.ports[port].payload = child != nullptr ? std::string_view(child->name()) : "";
+      state.ports[port].mass = child != nullptr ? child->empty_mass : 0.0;
+    }
+  }
+}
 
 }  // namespace
 
@@ -22,61 +53,81 @@ void TraceRecorder::Start(const std::vector<VesselObject*>& vessels) {
     for (const auto& point : vessels.front()->attachments())
       trace_.port_ids.push_back(*point->id());
   }
-  Read(vessels);
-  trace_.stretches.push_back({0.0, 0.0, 1, now_});
+  size_t points = 0;
+  for (const VesselObject* vessel : vessels) points += vessel->attachments().size();
+  seen_points_.reserve(points);
+  See(vessels);
+  BeginStretch(0.0, 0.0, vessels);
   last_time_ = 0.0;
   if (csv_ != nullptr) std::fputs(TraceCsvHeading(trace_.port_ids).c_str(), csv_);
-  WriteRows(0.0, true, trace_.stretches.back().vessels);
+  MakeRows(vessels);
+  WriteRows(0.0);
 }
 
 void TraceRecorder::Record(double time, double step_length,
                            const std::vector<VesselObject*>& vessels) {
-  Read(vessels);
+  const bool changed = See(vessels);
   TraceStretch& last = trace_.stretches.back();
-  const bool changed = last.vessels != now_;
   // A stretch holds steps that follow one another at its length, so that
   // adding the length again and again gives back each step's time.
   if (!changed && last.step_length == step_length && time == last_time_ + step_length) {
     ++last.steps;
-  } else if (keep_stretches_) {
-    trace_.stretches.push_back({time, step_length, 1, now_});
   } else {
-    // Only the last stretch is kept: it takes the states, and the next read
-    // writes over the old ones in place.
-    last.first_time = time;
-    last.step_length = step_length;
-    last.steps = 1;
-    last.vessels.swap(now_);
+    BeginStretch(time, step_length, vessels);
   }
   last_time_ = time;
-  WriteRows(time, changed, trace_.stretches.back().vessels);
+  if (changed) MakeRows(vessels);
+  WriteRows(time);
 }
 
-void TraceRecorder::Read(const std::vector<VesselObject*>& vessels) {
-  now_.resize(vessels.size());
+bool TraceRecorder::See(const std::vector<VesselObject*>& vessels) {
+  bool changed = seen_vessels_.size() != vessels.size();
+  seen_vessels_.resize(vessels.size());
+  size_t seen_points = 0;
   for (size_t i = 0; i < vessels.size(); ++i) {
     const VesselObject& vessel = *vessels[i];
-    VesselState& state = now_[i];
-    state.vessel = vessel.name();
-    state.selected = SelectedPort(vessel);
-    state.empty_mass = vessel.empty_mass;
     const std::vector<AttachmentObject*>& points = vessel.attachments();
-    state.ports.resize(points.size());
-    for (size_t port = 0; port < points.size(); ++port) {
-      const VesselObject* child = points[port]->child;
-      state.ports[port].payload = child != nullptr ? child->name() : "";
-      state.ports[port].mass = child != nullptr ? child->empty_mass : 0.0;
+    changed |= Update(seen_vessels_[i],
+                      SeenVessel{SelectedPortId(vessel), vessel.empty_mass, points.size()});
+    if (seen_points_.size() < seen_points + points.size()) {
+      seen_points_.resize(seen_points + points.size());
     }
+    for (const AttachmentObject* point : points) {
+      const VesselObject* child = point->child;
+      changed |= Update(seen_points_[seen_points++],
+                        SeenPoint{child, child != nullptr ? child->empty_mass : 0.0});
+    }
+  }
+  changed |= seen_points_.size() != seen_points;
+  seen_points_.resize(seen_points);
+  return changed;
+}
+
+void TraceRecorder::BeginStretch(double time, double step_length,
+                                 const std::vector<VesselObject*>& vessels) {
+  if (keep_stretches_ || trace_.stretches.empty()) trace_.stretches.emplace_back();
+  TraceStretch& stretch = trace_.stretches.back();
+  stretch = {time, step_length, 1, {}};
+  if (keep_stretches_) ReadStates(vessels, 0, vessels.size(), stretch.vessels);
+}
+
+void TraceRecorder::MakeRows(const std::vector<VesselObject*>& vessels) {
+  if (csv_ == nullptr) return;
+  rows_.text.clear();
+  rows_.ends.clear();
+  // A few states at a time: only the rows' text grows with the vessels.
+  for (size_t first = 0; first < vessels.size(); first += kStatesAtATime) {
+    ReadStates(vessels, first, std::min(kStatesAtATime, vessels.size() - first), some_states_);
+    AppendTraceCsvRows(some_states_, trace_.port_ids, rows_);
   }
 }
 
-void TraceRecorder::WriteRows(double time, bool changed, const std::vector<VesselState>& states) {
+void TraceRecorder::WriteRows(double time) {
   if (csv_ == nullptr) return;
-  if (changed) rows_ = TraceCsvRows(states, trace_.port_ids);
   const std::string time_text = NumberText(time);
   std::string block;  // rows gathered, written a block at a time
-  for (const std::string& row : rows_) {
-    block.append(time_text).append(row);
+  for (size_t row = 0; row < rows_.ends.size(); ++row) {
+    block.append(time_text).append(rows_.row(row));
     if (block.size() >= kWriteBlock) {
       std::fwrite(block.data(), 1, block.size(), csv_);
       block.clear();
@@ -85,16 +136,22 @@ void TraceRecorder::WriteRows(double time, bool changed, const std::vector<Vesse
   std::fwrite(block.data(), 1, block.size(), csv_);
 }
 
+const std::string* SelectedPortId(const VesselObject& vessel) {
+  const std::vector<AttachmentObject*>& points = vessel.attachments();
+  const std::string* selected = nullptr;
+  SaveVesselState(vessel, [&](std::string_view line) {
+    const std::string_view key = "NPLS ";
+    if (selected != nullptr || line.substr(0, key.size()) != key) return;
+    size_t index = 0;
+    const auto read = std::from_chars(line.data() + key.size(), line.data() + line.size(), index);
+    if (read.ec == std::errc() && index < points.size()) selected = points[index]->id();
+  });
+  return selected;
+}
+
 std::string SelectedPort(const VesselObject& vessel) {
-  for (const std::string& line : SaveVesselState(vessel)) {
-    if (line.compare(0, 5, "NPLS ") != 0) continue;
-    const long index = std::strtol(line.c_str() + 5, nullptr, 10);
-    const std::vector<AttachmentObject*>& points = vessel.attachments();
-    if (index >= 0 && static_cast<size_t>(index) < points.size()) {
-      return *points[static_cast<size_t>(index)]->id();
-    }
-  }
-  return "-";
+  const std::string* selected = SelectedPortId(vessel);
+  return selected != nullptr ? *selected : "-";
 }
 
 }  // namespace sim

@@ -14,15 +14,14 @@ std::string TraceCsvHeading(const std::vector<std::string>& port_ids) {
   return text + "\n";
 }
 
-std::vector<std::string> TraceCsvRows(const std::vector<VesselState>& vessels,
-                                      const std::vector<std::string>& port_ids) {
-  std::vector<std::string> rows;
-  rows.reserve(vessels.size());
-  const auto append_number = [](std::string& row, double value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    row.push_back(',');
-    row.append(text, written.ptr);
+void AppendTraceCsvRows(const std::vector<VesselState>& vessels,
+                        const std::vector<std::string>& port_ids, CsvRows& rows) {
+  std::string& text = rows.text;
+  const auto append_number = [&text](auto value) {
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    text.push_back(',');
+    text.append(digits, written.ptr);
   };
   for (const VesselState& state : vessels) {
     const auto selected = std::find(port_ids.begin(), port_ids.end(), state.selected);
@@ -31,19 +30,19 @@ std::vector<std::string> TraceCsvRows(const std::vector<VesselState>& vessels,
         index < state.ports.size() ? std::string_view(state.ports[index].payload) : "";
     const auto attached = std::count_if(state.ports.begin(), state.ports.end(),
                                         [](const PortLoad& load) { return !load.payload.empty(); });
-    std::string row;
-    row.append(",").append(CsvField(state.vessel));
-    row.append(",").append(CsvField(state.selected));
-    row.append(",").append(CsvField(payload));
-    append_number(row, state.empty_mass);
-    row.append(",").append(std::to_string(attached));
-    for (size_t port = 0; port < port_ids.size(); ++port) {
-      append_number(row, port < state.ports.size() ? state.ports[port].mass : 0.0);
+    for (const std::string_view field :
+         {std::string_view(state.vessel), std::string_view(state.selected), payload}) {
+      text.push_back(',');
+      AppendCsvField(text, field);
     }
-    row.push_back('\n');
-    rows.push_back(std::move(row));
+    append_number(state.empty_mass);
+    append_number(attached);
+    for (size_t port = 0; port < port_ids.size(); ++port) {
+      append_number(port < state.ports.size() ? state.ports[port].mass : 0.0);
+    }
+    text.push_back('\n');
+    rows.ends.push_back(text.size());
   }
-  return rows;
 }
 
 }  // namespace sim

@@ -3,6 +3,14 @@
 // pictures' content and their axes. The views' library is linked alone.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -120,6 +128,40 @@ TEST(RunTable, CsvAndJsonHoldTheSameFieldsWithNumbersAsNumbers) {
             "\"answer\": 0, \"port\": \"PL1\", \"payload\": null, \"empty_mass\": 250, "
             "\"attached\": [{\"port\": \"PL1\", \"payload\": \"Aurora\"}], "
             "\"hud\": [{\"x\": 10, \"y\": 20, \"text\": \"Next Payload = Q\\\"u\\\\ote\"}]}\n]\n");
+}
+
+// Every number as std::to_chars writes it: the decimals of a few places that
+// take a short way, in both forms and at each boundary, and any others.
+TEST(TextFormats, NumbersAreWrittenAsToCharsWritesThem) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0,       -0.0,        1.0,     -1.0,    0.5,          0.1 + 0.2,
+                                1e-4,      1e-3,        1.2e-4,  1.23e-4, 0.00012345,   1e5,
+                                1e6,       123456.0,    1.5e100, 1e-8,    1.5e-8,       1e15 - 1,
+                                1e15,      1e16,        DBL_MAX, DBL_MIN, DBL_TRUE_MIN, infinity,
+                                -infinity, std::nan("")};
+  for (const double digits : {1.0, 12.0, 125.0, 999.0, 123456789.0}) {
+    for (int power = 0; power <= 22; ++power) {
+      values.push_back(digits * std::pow(10.0, power));
+      values.push_back(digits / std::pow(10.0, power));
+    }
+  }
+  std::mt19937_64 random(2026);
+  for (int i = 0; i < 200000; ++i) {
+    const auto digits = static_cast<double>((random() % 1000000000000000) >> (random() % 50));
+    values.push_back(digits / std::pow(10.0, static_cast<double>(random() % 11)) *
+                     (random() % 2 == 0 ? 1 : -1));
+    const std::uint64_t bits = random();
+    double any = 0;
+    std::memcpy(&any, &bits, sizeof any);
+    values.push_back(any);
+  }
+  for (const double value : values) {
+    char expected[32];
+    char* end = std::to_chars(std::begin(expected), std::end(expected), value).ptr;
+    char exact[64];
+    std::snprintf(exact, sizeof exact, "%a", value);
+    ASSERT_EQ(sim::NumberText(value), std::string(expected, end)) << exact;
+  }
 }
 
 TEST(TextFormats, AnyNameGivesValidJsonAndCsv) {

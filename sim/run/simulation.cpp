@@ -1,7 +1,5 @@
 #include "run/simulation.h"
 
-#include <charconv>
-
 #include "core/scenario.h"
 #include "input/input_error.h"
 #include "input/text.h"
@@ -24,9 +22,9 @@ void AppendLine(std::string& text, std::string_view head, std::string_view rest 
 // A payload's block's lines: its mass, where it is attached, then the
 // simulator's own lines for it.
 void AppendPayloadLines(std::string& text, const VesselObject& payload) {
-  char mass[32];
-  const auto written = std::to_chars(mass, mass + sizeof mass, payload.empty_mass);
-  text.append("  MASS ").append(mass, written.ptr).push_back('\n');
+  text.append("  MASS ");
+  AppendNumber(text, payload.empty_mass);
+  text.push_back('\n');
   if (payload.attached_to != nullptr) {
     text.append("  ATTACHED ")
         .append(payload.attached_to->owner()->name())

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace sim {
@@ -74,10 +76,99 @@ std::string JsonString(std::string_view text) {
   return json + "\"";
 }
 
+namespace {
+
+// The short way below divides exactly as the reader of the text does.
+static_assert(FLT_EVAL_METHOD == 0, "doubles computed in double precision");
+
+// Places after the point that the short way tries.
+constexpr int kMostPlaces = 8;
+constexpr double kPowersOfTen[kMostPlaces + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+// Decimals of at most 15 significant digits all read back as different
+// doubles, so a value that one of them reads back as has it as its
+// shortest form.
+constexpr double kDistinctDigits = 1e15;
+
+// Writes the digits of number, at least width of them; gives the end.
+char* WriteDigits(char* out, std::uint64_t number, int width = 1) {
+  char digits[20];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  while (count < width) digits[count++] = '0';
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
+int DigitCount(std::uint64_t number) {
+  int count = 1;
+  while (number >= 10) {
+    number /= 10;
+    ++count;
+  }
+  return count;
+}
+
+// Masses, times and lengths are mostly decimals of few places. Such a value
+// is written from the digits that read back as it, found by scaling, in the
+// shorter of fixed and scientific form, fixed on a tie, as std::to_chars
+// does; any other value is written by std::to_chars itself. Gives the end.
+char* WriteNumber(char* out, char* end, double value) {
+  const double magnitude = std::fabs(value);
+  for (int places = 0; magnitude < kDistinctDigits && places <= kMostPlaces; ++places) {
+    const double scaled = std::round(magnitude * kPowersOfTen[places]);
+    if (scaled >= kDistinctDigits) break;
+    if (scaled / kPowersOfTen[places] != magnitude) continue;
+    // The fewest places come first, so only a whole number ends in zeros.
+    const auto digits = static_cast<std::uint64_t>(scaled);
+    std::uint64_t significant = digits;
+    int zeros = 0;
+    while (significant != 0 && significant % 10 == 0) {
+      significant /= 10;
+      ++zeros;
+    }
+    const int count = DigitCount(digits);
+    const int exponent = count - 1 - places;
+    const int significant_count = count - zeros;
+    // The exponent, from -8 to 14 here, takes a sign and two digits.
+    const int scientific_length = significant_count + (significant_count > 1 ? 1 : 0) + 4;
+    const int fixed_length = places == 0 ? count : count > places ? count + 1 : places + 2;
+    if (std::signbit(value)) *out++ = '-';
+    if (fixed_length <= scientific_length) {
+      const auto unit = static_cast<std::uint64_t>(kPowersOfTen[places]);
+      out = WriteDigits(out, digits / unit);
+      if (places == 0) return out;
+      *out++ = '.';
+      return WriteDigits(out, digits % unit, places);
+    }
+    char* const first = out;
+    out = WriteDigits(out + 1, significant);  // a place left for the point
+    first[0] = first[1];
+    if (significant_count > 1) {
+      first[1] = '.';
+    } else {
+      out = first + 1;
+    }
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    return WriteDigits(out, static_cast<std::uint64_t>(std::abs(exponent)), 2);
+  }
+  return std::to_chars(out, end, value).ptr;
+}
+
+}  // namespace
+
+void AppendNumber(std::string& text, double value) {
+  char buffer[32];
+  text.append(buffer, WriteNumber(buffer, buffer + sizeof buffer, value));
+}
+
 std::string NumberText(double value) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return {buffer.data(), result.ptr};
+  std::string text;
+  AppendNumber(text, value);
+  return text;
 }
 
 namespace {

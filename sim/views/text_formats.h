@@ -21,7 +21,9 @@ std::string JsonString(std::string_view text);
 // which JSON cannot hold.
 std::string JsonNumber(double value);
 
-// A number in its shortest form that reads back to the same value.
+// A number in its shortest form that reads back to the same value, as
+// std::to_chars writes it; appended to the text.
+void AppendNumber(std::string& text, double value);
 std::string NumberText(double value);
 // The value as printf's %.Nf or %.Ne writes it (N the decimals), through
 // std::to_chars.

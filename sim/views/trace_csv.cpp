@@ -17,11 +17,9 @@ std::string TraceCsvHeading(const std::vector<std::string>& port_ids) {
 void AppendTraceCsvRows(const std::vector<VesselState>& vessels,
                         const std::vector<std::string>& port_ids, CsvRows& rows) {
   std::string& text = rows.text;
-  const auto append_number = [&text](auto value) {
-    char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  const auto append_number = [&text](double value) {
     text.push_back(',');
-    text.append(digits, written.ptr);
+    AppendNumber(text, value);
   };
   for (const VesselState& state : vessels) {
     const auto selected = std::find(port_ids.begin(), port_ids.end(), state.selected);
@@ -36,7 +34,9 @@ void AppendTraceCsvRows(const std::vector<VesselState>& vessels,
       AppendCsvField(text, field);
     }
     append_number(state.empty_mass);
-    append_number(attached);
+    char count[24];
+    text.push_back(',');
+    text.append(count, std::to_chars(count, count + sizeof count, attached).ptr);
     for (size_t port = 0; port < port_ids.size(); ++port) {
       append_number(port < state.ports.size() ? state.ports[port].mass : 0.0);
     }

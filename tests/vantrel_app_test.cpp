@@ -58,7 +58,7 @@ TEST(ScenarioFile, ReadsBlocksAndWritesThemBackTheSame) {
   EXPECT_EQ(sim::ScenarioFileText(sim::ParseScenarioText(written, "w.scn")), written);
 }
 
-// A file is read in blocks of a megabyte: a scenario of several holds
+// A file is read in blocks that grow to a megabyte: a scenario of several
 // vessels whose blocks straddle a block's end, and the file reads as its
 // text does, line numbers too.
 TEST(ScenarioFile, AFileReadsAsItsTextAcrossTheReadsBlocks) {

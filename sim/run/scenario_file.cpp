@@ -16,15 +16,17 @@ namespace sim {
 
 namespace {
 
-// Bytes read from a file at a time.
-const size_t kReadSize = 1 << 20;
+// Bytes read from a file at a time: few for the first read, as most
+// scenarios are small, then twice as many each read up to the most.
+const size_t kFirstReadSize = 1 << 14;
+const size_t kMostReadSize = 1 << 20;
 
 bool StartsWith(std::string_view line, std::string_view key) {
   return line.substr(0, key.size()) == key;
 }
 
 // The lines of a scenario's text, one at a time: the whole text given at
-// once, or a file read in blocks of kReadSize into a buffer. The text from
+// once, or a file read in blocks into a buffer. The text from
 // the place kept by Keep on stays where it is until the next Keep, so that a
 // vessel's block can be handed over in place; before that, what the reader
 // hands out is valid until its next line.
@@ -71,10 +73,11 @@ class Lines {
     at_ -= keep_from;
     kept_ -= keep_from;
     const size_t held = buffer_.size();
-    buffer_.resize(held + kReadSize);
+    buffer_.resize(held + read_size_);
     // A read that an ending signal interrupts fails too (EINTR), so that
     // the program can end by it.
-    const ssize_t count = read(descriptor_, buffer_.data() + held, kReadSize);
+    const ssize_t count = read(descriptor_, buffer_.data() + held, read_size_);
+    read_size_ = std::min(read_size_ * 2, kMostReadSize);
     const int error = errno;
     buffer_.resize(held + static_cast<size_t>(std::max<ssize_t>(count, 0)));
     text_ = buffer_;
@@ -87,6 +90,7 @@ class Lines {
   size_t kept_ = 0;
   int number_ = 0;
   int descriptor_ = -1;
+  size_t read_size_ = kFirstReadSize;
   const std::string* path_ = nullptr;
   std::string buffer_;
 };

@@ -1,5 +1,6 @@
 // vantrel-sim's step loop allocates nothing per step, host included: the whole
 // process's heap is counted across many steps.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -43,44 +44,59 @@ TEST(SteadyStateFlight, VantrelSimStepsAllocateNothing) {
   sim::world().Clear();
 }
 
-// The lines written to a file, from its start.
-std::vector<std::string> LinesOf(std::FILE* file) {
-  std::rewind(file);
-  std::vector<std::string> lines;
-  for (char line[256]; std::fgets(line, sizeof line, file) != nullptr;) lines.emplace_back(line);
-  return lines;
+// A timeline event of count steps of length seconds.
+sim::TimelineEvent Steps(std::int64_t count, double length) {
+  sim::TimelineEvent event;
+  event.kind = sim::TimelineEvent::Kind::kStep;
+  event.step_count = count;
+  event.step_length = length;
+  return event;
 }
 
-// The trace goes to its file as the run makes it, a row a step, each at the
-// time its steps add up to; without the mass plot the recorder keeps only the
-// latest stretch, so its memory does not grow with the run.
-TEST(SteadyStateFlight, TraceRowsGoToTheirFileAsTheRunMakesThem) {
+// The trace's lines of a ring holding Alpha on PL1 flown through the events,
+// and how many stretches the recorder kept after each event.
+struct FlownTrace {
+  std::vector<std::string> lines;
+  std::vector<size_t> stretches;
+};
+
+FlownTrace TraceOfFlight(const std::vector<sim::TimelineEvent>& events) {
   sim::world().Clear();
+  FlownTrace flown;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> table(std::tmpfile(), std::fclose);
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> csv(std::tmpfile(), std::fclose);
-  ASSERT_NE(csv, nullptr);
+  EXPECT_NE(csv, nullptr);
+  if (csv == nullptr) return flown;
   {
     sim::Simulation simulation(VANTREL_BUILD_DIR);
     VesselObject& ring = simulation.AddVessel("Ring", "vantrel");
-    ASSERT_NE(sim::world().AttachPayload(ring, "PL1", "Alpha", 150.0), nullptr);
+    EXPECT_NE(sim::world().AttachPayload(ring, "PL1", "Alpha", 150.0), nullptr);
     const auto run_table = sim::MakeRunTable(sim::TableFormat::kText, {});
     sim::Flight flight(simulation, table.get(), *run_table);
     sim::TraceRecorder trace;
     trace.WriteCsvTo(csv.get());
     flight.RecordTrace(trace);
     flight.Start();
-    sim::TimelineEvent step;
-    step.kind = sim::TimelineEvent::Kind::kStep;
-    step.step_count = 2;
-    step.step_length = 0.25;
-    flight.Run(step);
-    EXPECT_EQ(trace.trace().stretches.size(), 1U);
-    step.step_count = 1000;
-    step.step_length = 0.1;
-    flight.Run(step);
-    EXPECT_EQ(trace.trace().stretches.size(), 1U);
+    for (const sim::TimelineEvent& event : events) {
+      flight.Run(event);
+      flown.stretches.push_back(trace.trace().stretches.size());
+    }
   }
-  const std::vector<std::string> lines = LinesOf(csv.get());
+  sim::world().Clear();
+  std::rewind(csv.get());
+  for (char line[256]; std::fgets(line, sizeof line, csv.get()) != nullptr;) {
+    flown.lines.emplace_back(line);
+  }
+  return flown;
+}
+
+// The trace goes to its file as the run makes it, a row a step, each at the
+// time its steps add up to; without the mass plot the recorder keeps only the
+// latest stretch, so its memory does not grow with the run.
+TEST(SteadyStateFlight, TraceRowsGoToTheirFileAsTheRunMakesThem) {
+  const FlownTrace flown = TraceOfFlight({Steps(2, 0.25), Steps(1000, 0.1)});
+  EXPECT_EQ(flown.stretches, (std::vector<size_t>{1, 1}));
+  const std::vector<std::string>& lines = flown.lines;
   ASSERT_EQ(lines.size(), 1U + 1 + 2 + 1000);
   EXPECT_EQ(lines[0].rfind("time,vessel,port,payload,empty_mass,attached,PL1 mass,", 0), 0U);
   EXPECT_EQ(lines[1].rfind("0,Ring,PL1,Alpha,200,1,150,0,", 0), 0U) << lines[1];
@@ -90,40 +106,16 @@ TEST(SteadyStateFlight, TraceRowsGoToTheirFileAsTheRunMakesThem) {
   for (int step = 0; step < 1000; ++step) time += 0.1;
   EXPECT_EQ(lines.back().rfind(sim::NumberText(time) + ",Ring,PL1,Alpha,350,", 0), 0U)
       << lines.back();
-  sim::world().Clear();
 }
 
 // A step after a key that only moves the selection writes rows that show it:
 // the trace sees the change though no mass and no payload moved.
 TEST(SteadyStateFlight, TraceRowsShowASelectionThatIsTheOnlyChange) {
-  sim::world().Clear();
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> table(std::tmpfile(), std::fclose);
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> csv(std::tmpfile(), std::fclose);
-  ASSERT_NE(csv, nullptr);
-  {
-    sim::Simulation simulation(VANTREL_BUILD_DIR);
-    VesselObject& ring = simulation.AddVessel("Ring", "vantrel");
-    ASSERT_NE(sim::world().AttachPayload(ring, "PL1", "Alpha", 150.0), nullptr);
-    const auto run_table = sim::MakeRunTable(sim::TableFormat::kText, {});
-    sim::Flight flight(simulation, table.get(), *run_table);
-    sim::TraceRecorder trace;
-    trace.WriteCsvTo(csv.get());
-    flight.RecordTrace(trace);
-    flight.Start();
-    sim::TimelineEvent step;
-    step.kind = sim::TimelineEvent::Kind::kStep;
-    step.step_count = 1;
-    step.step_length = 0.5;
-    sim::TimelineEvent key_n;
-    key_n.kind = sim::TimelineEvent::Kind::kKey;
-    key_n.key_code = OAPI_KEY_N;
-    flight.Run(step);
-    flight.Run(key_n);
-    flight.Run(step);
-  }
-  const std::vector<std::string> lines = LinesOf(csv.get());
+  sim::TimelineEvent key_n;
+  key_n.kind = sim::TimelineEvent::Kind::kKey;
+  key_n.key_code = OAPI_KEY_N;
+  const std::vector<std::string> lines = TraceOfFlight({Steps(1, 0.5), key_n, Steps(1, 0.5)}).lines;
   ASSERT_EQ(lines.size(), 1U + 1 + 2);
   EXPECT_EQ(lines[2].rfind("0.5,Ring,PL1,Alpha,350,1,150,0,", 0), 0U) << lines[2];
   EXPECT_EQ(lines[3].rfind("1,Ring,PL2,,350,1,150,0,", 0), 0U) << lines[3];
-  sim::world().Clear();
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/scenario.h"
+#include "run/block_writer.h"
 #include "views/text_formats.h"
 #include "views/trace_csv.h"
 
@@ -12,8 +13,6 @@ namespace sim {
 
 namespace {
 
-// Bytes of rows gathered before they are written.
-const size_t kWriteBlock = 1 << 16;
 // Vessels whose states are read at a time to make their rows.
 const size_t kStatesAtATime = 1024;
 
@@ -125,15 +124,12 @@ void TraceRecorder::MakeRows(const std::vector<VesselObject*>& vessels) {
 void TraceRecorder::WriteRows(double time) {
   if (csv_ == nullptr) return;
   const std::string time_text = NumberText(time);
-  std::string block;  // rows gathered, written a block at a time
+  BlockWriter csv(csv_);
   for (size_t row = 0; row < rows_.ends.size(); ++row) {
-    block.append(time_text).append(rows_.row(row));
-    if (block.size() >= kWriteBlock) {
-      std::fwrite(block.data(), 1, block.size(), csv_);
-      block.clear();
-    }
+    csv.text().append(time_text).append(rows_.row(row));
+    csv.WriteFullBlock();
   }
-  std::fwrite(block.data(), 1, block.size(), csv_);
+  csv.Write();
 }
 
 const std::string* SelectedPortId(const VesselObject& vessel) {

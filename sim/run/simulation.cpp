@@ -4,15 +4,13 @@
 #include "input/input_error.h"
 #include "input/text.h"
 #include "run/addon_layout.h"
+#include "run/block_writer.h"
 #include "run/scenario_file.h"
 #include "views/text_formats.h"
 
 namespace sim {
 
 namespace {
-
-// Bytes of a saved scenario gathered before they are written.
-const size_t kWriteBlock = 1 << 16;
 
 // A line of a block, indented, in the text of the file.
 void AppendLine(std::string& text, std::string_view head, std::string_view rest = {}) {
@@ -143,7 +141,9 @@ void Simulation::LoadEntry(const std::string& path, const ScenarioEntry& entry,
 }
 
 void Simulation::WriteScenario(std::FILE* out) const {
-  std::string text = kScenarioStart;
+  BlockWriter file(out);
+  std::string& text = file.text();
+  text = kScenarioStart;
   for (const VesselObject& vessel : world().vessels()) {
     text.append(vessel.name()).append(":").append(*vessel.class_name()).push_back('\n');
     if (vessel.interface != nullptr) {
@@ -152,13 +152,10 @@ void Simulation::WriteScenario(std::FILE* out) const {
       AppendPayloadLines(text, vessel);
     }
     text.append("END\n");
-    if (text.size() >= kWriteBlock) {
-      std::fwrite(text.data(), 1, text.size(), out);
-      text.clear();
-    }
+    file.WriteFullBlock();
   }
   text.append(kScenarioEnd);
-  std::fwrite(text.data(), 1, text.size(), out);
+  file.Write();
 }
 
 std::vector<VesselObject*> Simulation::ModuleVessels() const {

@@ -138,15 +138,15 @@ EventRecord Flight::Record(const VesselObject& vessel, const std::string& event,
   record.event = event;
   record.answer = answer;
   record.empty_mass = vessel.empty_mass;
-  const std::string selected = SelectedPort(vessel);
-  if (selected != "-") record.port = selected;
+  const std::string* selected = SelectedPortId(vessel);
+  if (selected != nullptr) record.port = *selected;
   const std::vector<AttachmentObject*>& points = vessel.attachments();
   record.attached.reserve(points.size());
   for (size_t index = 0; index < points.size(); ++index) {
     const AttachmentObject& point = *points[index];
     if (point.child == nullptr) continue;
     record.attached.push_back({*point.id(), point.child->name(), index});
-    if (*point.id() == selected) record.payload = point.child->name();
+    if (point.id() == selected) record.payload = point.child->name();
   }
   return record;
 }

@@ -2,9 +2,12 @@
 """Runs a 32-bit vantrel.dll's airfoil callbacks in a CPU emulator, as the
 simulator drives them, under every caller's x87 state, with no 32-bit kernel.
 
-Usage: x87_emulated_run.py --states HEADER DLL
-  --states HEADER  the test header that holds the caller states and inputs
-                   of the precision checks (tests/support/x87_precision.h)
+Usage: x87_emulated_run.py --states HEADER --reference FILE DLL
+  --states HEADER   the test header that holds the caller states and inputs
+                    of the precision checks (tests/support/x87_precision.h)
+  --reference FILE  what the x86_64 module computes over that sweep, and the
+                    host's answers to its drag terms
+                    (tests/expected/airfoil_sweep.txt)
 
 The DLL is loaded into the emulator's memory (Debian's python3-unicorn, 32-bit
 x86 in this 64-bit process), told of the load, a vessel made
@@ -16,24 +19,32 @@ entry point starts its run-time through Windows' thread block, which the
 emulator has not, so its static constructors and its DllMain are called, as
 that entry calls them, with stand-ins for what its threads library asks of
 Windows for one thread.
-The C run-time's sin, imported or linked in, is a stand-in that records the x87 control word it is
-entered with, computes with x87 instructions that follow the precision and
-the rounding (fsin, then a division and a multiplication by 3) and raises the
-precision flag, as the real one does. The host's functions are stand-ins that
-answer as the simulator would and compute nothing in x87.
+The C run-time's sin, imported or linked in, is a stand-in that records the
+x87 control word it is entered with and gives this platform's own sine of the
+angle, the one the x86_64 module takes, passed through three x87 additions
+that leave it as it is only at 53 bits rounding to nearest (any other
+precision or rounding moves it), and raises the precision flag, as the real
+one does. The host's drag terms are answered as the reference has them; its
+other functions are stand-ins that compute nothing in x87.
 
-It checks, for each state, that sin is always entered under the module's
-word (0x027f), that every coefficient is the one computed under 0x027f to the
-bit, and that every call gives back the caller's control word with no flag set.
+Every call starts from a caller's whole x87 environment: the state's control
+word, a status word with flags of the caller's own set, and an empty register
+stack. It checks, for each state, that sin is entered under the module's word
+(0x027f) once by each call of the vertical airfoil's function and never by
+the horizontal one's, that every coefficient is the x86_64 module's to the bit
+(the run under 0x027f has the reference's digest; every other state's
+coefficients are that run's), and that every call gives back the caller's
+control word, status word (flags and stack top) and tag word as they were.
 
 The emulator's x87 (unicorn 2.0, QEMU 5's) follows the control word's
-precision and rounding in arithmetic and in stores; its fsin does not (it
-rounds the host's double sine), it raises no exception flag of its own, and
-an unmasked exception whose flag is set never fires. So the stand-in raises
-the precision flag itself, and a flag left set is found by reading the status
-word, not by a fault.
+precision and rounding in arithmetic and in stores; it raises no exception
+flag of its own, an unmasked exception whose flag is set never fires, and a
+load onto a full register stack gives no stack fault. So the stand-in raises
+the precision flag itself, and a flag left set or a register left marked full
+is found by reading the status and tag words, not by a fault.
 """
 import argparse
+import math
 import os
 import re
 import struct
@@ -41,13 +52,21 @@ import sys
 
 from unicorn import Uc, UcError, UC_ARCH_X86, UC_MODE_32, UC_HOOK_CODE
 from unicorn.x86_const import (UC_X86_REG_EAX, UC_X86_REG_ECX, UC_X86_REG_EIP, UC_X86_REG_ESP,
-                               UC_X86_REG_FPCW, UC_X86_REG_FPSW)
+                               UC_X86_REG_FPCW, UC_X86_REG_FPSW, UC_X86_REG_FPTAG)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from airfoil_sweep import call_key, digest, read_reference  # noqa: E402
 from x87_guard_test import Image  # noqa: E402
 
 MODULE_WORD = 0x027F
-EXCEPTION_FLAGS = 0x00BF
+# The caller's own flags when it calls (invalid, zero divide, underflow:
+# masked in every state), with the stack top at 0 and every register empty.
+CALLER_STATUS = 0x0015
+EMPTY_TAGS = 0xFFFF
+# The sines each call of an airfoil's function takes, by its orientation: the
+# vertical airfoil's drag grows with the square of the angle's sine.
+SINES_A_CALL = {0: 1, 1: 0}
+AIRFOIL_NAMES = {0: "vertical", 1: "horizontal"}
 STACK, STACK_SIZE = 0x00100000, 0x00100000
 HEAP, HEAP_SIZE = 0x20000000, 0x01000000
 STUBS = 0x30000000  # the stand-ins' code, one 64-byte slot each
@@ -69,8 +88,8 @@ HOST = [
     (r"CreateAttachment", 24, "handle"),
     (r"CreateAirfoil3", 40, "airfoil"),
     (r"InitLib", 0, None),
-    (r"oapiGetWaveDrag", 0, "wave_drag"),
-    (r"oapiGetInducedDrag", 0, "induced_drag"),
+    (r"oapiGetWaveDrag", 0, "answer"),
+    (r"oapiGetInducedDrag", 0, "answer"),
     (r"^malloc$|^_?_?Znwj|^\?\?2@YAPAXI", 0, "malloc"),
     (r"^calloc$", 0, "calloc"),
     (r"^free$|^_?_?ZdlPv|^\?\?3@YAXPAX", 0, None),
@@ -95,21 +114,34 @@ HOST = [
     (r"^SetThreadPriority$", 8, "one"),
 ]
 
-# The run-time's sine: entered with the angle on the stack, it gives the sine
-# in st(0), computed in x87 and rounded as the control word says, and raises
-# the precision flag as the real one does (fnstenv masks every exception;
-# fldenv puts the word back, the flag added to the status word).
-def assemble_sine(three, environment):
+# The run-time's sine: entered with the angle on the stack, it gives in st(0)
+# the sine the stand-in's hook put in memory, through three additions of
+# fractions of its last place (3/8 and 3/8 away from zero, then 1/8 back)
+# that round as the control word says: at 53 bits to nearest each rounds back
+# to the sine, at 24 bits the first cuts it, at 64 bits they sum to more than
+# half a place, which the caller's store rounds away, and each directed
+# rounding moves it a place. Then it raises the precision flag as the real
+# one does (fnstenv masks every exception; fldenv puts the word back, the
+# flag added to the status word).
+def assemble_sine(values, environment):
     code = bytearray()
-    code += bytes.fromhex("dd442404")                                # fld qword [esp+4]
-    code += bytes.fromhex("d9fe")                                    # fsin
-    code += bytes.fromhex("dc35") + struct.pack("<I", three)         # fdiv qword [three]
-    code += bytes.fromhex("dc0d") + struct.pack("<I", three)         # fmul qword [three]
+    code += bytes.fromhex("dd05") + struct.pack("<I", values)           # fld qword [sine]
+    for offset in (8, 16, 24):
+        code += bytes.fromhex("dc05") + struct.pack("<I", values + offset)  # fadd qword [part]
     code += bytes.fromhex("d935") + struct.pack("<I", environment)   # fnstenv [environment]
     code += bytes.fromhex("66830d") + struct.pack("<I", environment + 4) + b"\x20"  # or word, 0x20
     code += bytes.fromhex("d925") + struct.pack("<I", environment)   # fldenv [environment]
     code += b"\xc3"                                                  # ret
     return bytes(code)
+
+
+def sine_parts(angle):
+    """This platform's sine of the angle and the three parts added to it."""
+    sine = math.sin(angle)
+    if abs(sine) < 2.0 ** -1000:  # no fraction of its last place is a double
+        return sine, 0.0, 0.0, 0.0
+    away = math.copysign(math.ulp(sine), sine)
+    return sine, away * 0.375, away * 0.375, -away * 0.125
 
 
 def read_states(header):
@@ -140,7 +172,7 @@ def read_states(header):
 class Host:
     """One load of the DLL in the emulator, with the host's stand-ins."""
 
-    def __init__(self, path, caller_word):
+    def __init__(self, path, caller_word, answers):
         self.image = Image(path)
         if self.image.pointer_size != 4:
             raise ValueError(f"{path}: not a 32-bit DLL")
@@ -164,11 +196,10 @@ class Host:
         self.heap = HEAP
         self.exports = self.read_exports(export_rva)
 
-        three, environment, self.result = DATA, DATA + 0x10, DATA + 0x40
-        self.uc.mem_write(three, struct.pack("<d", 3.0))
+        self.sine_values, environment, self.result = DATA, DATA + 0x40, DATA + 0x80
         self.stubs = {}  # a stand-in's address: (name, callee-cleaned bytes, action)
         self.sine = STUBS + 0xFF000  # the sine's stand-in, whether imported or linked in
-        self.uc.mem_write(self.sine, assemble_sine(three, environment))
+        self.uc.mem_write(self.sine, assemble_sine(self.sine_values, environment))
         for number, (slot, name) in enumerate(sorted(self.image.slots.items())):
             function = name.split("!")[-1]
             address = STUBS + STUB_SIZE * number
@@ -177,8 +208,7 @@ class Host:
             else:
                 cleaned, action = self.host_function(function)
                 # A stand-in that gives a double loads it from the result cell.
-                code = b"\xdd\x05" + struct.pack("<I", self.result) if \
-                    action in ("wave_drag", "induced_drag") else b""
+                code = b"\xdd\x05" + struct.pack("<I", self.result) if action == "answer" else b""
                 code += b"\xc2" + struct.pack("<H", cleaned) if cleaned else b"\xc3"
                 self.uc.mem_write(address, code)
                 self.stubs[address] = (function, action)
@@ -186,9 +216,10 @@ class Host:
         self.uc.hook_add(UC_HOOK_CODE, self.on_stub, begin=STUBS, end=STUBS + 0xFFFFF)
 
         self.sine_words = []  # the control word sin was entered with, each call
-        self.airfoils = []    # (coefficient function, context), as class setup gave them
+        self.airfoils = []    # (orientation, coefficient function, context), as class setup gave them
         self.unexpected = None
         self.caller_word = caller_word
+        self.answers = answers  # the host's answers by (name, arguments)
         self.tls = []  # the one thread's TLS slots
 
     def link_sine(self, address):
@@ -230,6 +261,7 @@ class Host:
     def on_stub(self, uc, address, size, user_data):
         if address == self.sine:
             self.sine_words.append(uc.reg_read(UC_X86_REG_FPCW))
+            uc.mem_write(self.sine_values, struct.pack("<4d", *sine_parts(self.double(0))))
             return
         if address not in self.stubs:
             return
@@ -240,14 +272,17 @@ class Host:
             uc.reg_write(UC_X86_REG_EAX, self.allocate(16))
         elif action == "airfoil":
             # orientation, reference, function, context, chord, area, aspect ratio
-            self.airfoils.append((self.word(2), self.word(3)))
+            self.airfoils.append((self.word(0), self.word(2), self.word(3)))
             uc.reg_write(UC_X86_REG_EAX, self.allocate(16))
-        elif action == "wave_drag":
-            mach, mach1 = self.double(0), self.double(2)
-            uc.mem_write(self.result, struct.pack("<d", max(0.0, mach - mach1) * 0.1))
-        elif action == "induced_drag":
-            cl, aspect, efficiency = self.double(0), self.double(2), self.double(4)
-            uc.mem_write(self.result, struct.pack("<d", cl * cl / (3.141592653589793 * aspect * efficiency)))
+        elif action == "answer":
+            count = 3 if "Induced" in name else 5
+            call = ("oapiGetInducedDrag" if count == 3 else "oapiGetWaveDrag",
+                    [self.double(2 * index) for index in range(count)])
+            if call_key(*call) not in self.answers:
+                self.unexpected = f"{call[0]}{tuple(call[1])}, which the x86_64 module never asked for"
+                uc.emu_stop()
+                return
+            uc.mem_write(self.result, struct.pack("<d", self.answers[call_key(*call)]))
         elif action == "malloc":
             uc.reg_write(UC_X86_REG_EAX, self.allocate(self.word(0)))
         elif action == "calloc":
@@ -292,7 +327,7 @@ class Host:
 
     def call(self, function, arguments, this=None):
         """Calls the function with 4-byte words and doubles as arguments,
-        under the caller's control word and no flag set; gives eax."""
+        from the caller's x87 environment; gives eax."""
         packed = b"".join(struct.pack("<d", value) if isinstance(value, float) else
                           struct.pack("<I", value) for value in arguments)
         esp = STACK + STACK_SIZE - 0x100 - len(packed)
@@ -301,17 +336,25 @@ class Host:
         if this is not None:
             self.uc.reg_write(UC_X86_REG_ECX, this)
         self.uc.reg_write(UC_X86_REG_FPCW, self.caller_word)
-        self.uc.reg_write(UC_X86_REG_FPSW, 0)
+        self.uc.reg_write(UC_X86_REG_FPSW, CALLER_STATUS)
+        self.uc.reg_write(UC_X86_REG_FPTAG, EMPTY_TAGS)
         self.uc.emu_start(function, RETURN)
         if self.unexpected:
-            raise RuntimeError(f"the module called {self.unexpected}, which this host does not serve")
+            raise RuntimeError(f"the module called {self.unexpected}")
         if self.uc.reg_read(UC_X86_REG_EIP) != RETURN:
             raise RuntimeError(f"the call of {function:#x} did not return")
         return self.uc.reg_read(UC_X86_REG_EAX)
 
-    def state_kept(self):
-        return (self.uc.reg_read(UC_X86_REG_FPCW) == self.caller_word and
-                self.uc.reg_read(UC_X86_REG_FPSW) & EXCEPTION_FLAGS == 0)
+    def environment_changes(self):
+        """What of the caller's x87 environment the call did not give back."""
+        changes = []
+        for name, register, caller in (("control word", UC_X86_REG_FPCW, self.caller_word),
+                                       ("status word", UC_X86_REG_FPSW, CALLER_STATUS),
+                                       ("tag word", UC_X86_REG_FPTAG, EMPTY_TAGS)):
+            got = self.uc.reg_read(register)
+            if got != caller:
+                changes.append(f"{name} {got:#06x}, not {caller:#06x}")
+        return changes
 
 
 def coff_symbols(image, names):
@@ -355,10 +398,12 @@ def tell_of_load(host):
         host.link_sine(symbols["_sin"])
 
 
-def run(path, caller_word, machs, angles):
-    """The coefficients under the caller's word, the control words sin was
-    entered with, and the calls that gave back another state."""
-    host = Host(path, caller_word)
+def run(path, caller_word, machs, angles, answers):
+    """The coefficient triples under the caller's word by airfoil name, the
+    control words sin was entered with, the calls that took another number
+    of sines than their airfoil's, and the first of the calls that gave back
+    another environment, with their count."""
+    host = Host(path, caller_word, answers)
     tell_of_load(host)
     vessel = host.call(host.exports["ovcInit"], [0x5E55E1, 1])
     # The callbacks' object: VESSEL holds 8 bytes and no virtual function, so
@@ -367,42 +412,76 @@ def run(path, caller_word, machs, angles):
     table = struct.unpack("<I", host.uc.mem_read(callbacks, 4))[0]
     define_class = struct.unpack("<I", host.uc.mem_read(table, 4))[0]  # the first slot
     host.call(define_class, [0], this=callbacks)
-    if len(host.airfoils) != 2:
-        raise RuntimeError(f"class setup made {len(host.airfoils)} airfoils, not 2")
-    coefficients = []
-    changed = 0
-    out = DATA + 0x80
-    for function, context in host.airfoils:
+    if sorted(orientation for orientation, _, _ in host.airfoils) != sorted(SINES_A_CALL):
+        raise RuntimeError(f"class setup made airfoils of orientations "
+                           f"{[orientation for orientation, _, _ in host.airfoils]}, not one of each")
+    coefficients = {}
+    other_sines = []
+    changed, first_change = 0, None
+    out = DATA + 0xC0
+    for orientation, function, context in host.airfoils:
+        name = AIRFOIL_NAMES[orientation]
         for mach in machs:
             for angle in angles:
+                sines = len(host.sine_words)
                 host.call(function, [vessel, angle, mach, 1e6, context, out, out + 8, out + 16])
-                coefficients.append(bytes(host.uc.mem_read(out, 24)))
-                changed += not host.state_kept()
-    return coefficients, host.sine_words, changed
+                coefficients.setdefault(name, []).append(bytes(host.uc.mem_read(out, 24)))
+                if len(host.sine_words) - sines != SINES_A_CALL[orientation]:
+                    other_sines.append(f"the {name} airfoil's at {angle!r} rad, Mach {mach!r}, "
+                                       f"took {len(host.sine_words) - sines} sines, "
+                                       f"not {SINES_A_CALL[orientation]}")
+                changes = host.environment_changes()
+                if changes and not changed:
+                    first_change = f"the {name} airfoil's at {angle!r} rad: " + ", ".join(changes)
+                changed += bool(changes)
+    return coefficients, host.sine_words, other_sines, changed, first_change
+
+
+def state_faults(got, expected, sine_words, other_sines, changed, first_change):
+    faults = []
+    other_words = sorted({w for w in sine_words if w != MODULE_WORD})
+    if other_words:
+        faults.append("sin entered under " + ", ".join(f"{w:#06x}" for w in other_words) +
+                      f", not {MODULE_WORD:#06x}")
+    if other_sines:
+        faults.append(f"{len(other_sines)} calls took another number of sines; the first, " +
+                      other_sines[0])
+    calls = sum(len(values) for values in got.values())
+    if expected is not None:
+        moved = sum(a != b for airfoil in expected
+                    for a, b in zip(got.get(airfoil, []), expected[airfoil]))
+        if moved or calls != sum(len(values) for values in expected.values()):
+            faults.append(f"{moved} of {calls} coefficient triples moved")
+    if changed:
+        faults.append(f"{changed} of {calls} calls gave back another x87 environment; the first, "
+                      + first_change)
+    return faults
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--states", required=True)
+    parser.add_argument("--reference", required=True)
     parser.add_argument("dll")
     args = parser.parse_args()
     reference, states, machs, angles = read_states(args.states)
+    answers, counts, sha = read_reference(args.reference)
     failures = 0
     try:
-        expected, _, _ = run(args.dll, reference[2], machs, angles)
+        expected = None
         for identifier, name, word in [reference] + states:
-            got, sine_words, changed = run(args.dll, word, machs, angles)
-            faults = []
-            other_words = sorted({w for w in sine_words if w != MODULE_WORD})
-            if other_words:
-                faults.append("sin entered under " + ", ".join(f"{w:#06x}" for w in other_words) +
-                              f", not {MODULE_WORD:#06x}")
-            moved = sum(a != b for a, b in zip(got, expected))
-            if moved or len(got) != len(expected):
-                faults.append(f"{moved} of {len(expected)} coefficient triples moved")
-            if changed:
-                faults.append(f"{changed} of {len(got)} calls gave back another control word "
-                              "or an exception flag set")
+            got, sine_words, other_sines, changed, first_change = run(
+                args.dll, word, machs, angles, answers)
+            faults = state_faults(got, expected, sine_words, other_sines, changed, first_change)
+            if expected is None:
+                # The module's own word: its coefficients must be the x86_64 module's.
+                got_counts = {airfoil: len(values) for airfoil, values in got.items()}
+                got_sha = digest(value for airfoil in counts for value in got.get(airfoil, []))
+                if got_counts != counts or got_sha != sha:
+                    faults.append(f"the coefficients are not the x86_64 module's: triples "
+                                  f"{got_counts}, sha256 {got_sha}; the reference has "
+                                  f"{counts}, sha256 {sha}")
+                expected = got
             print(f"{'ok  ' if not faults else 'FAIL'} {identifier} ({name}, {word:#06x}): "
                   f"{len(sine_words)} sines" + (": " + "; ".join(faults) if faults else ""))
             failures += bool(faults)
@@ -410,7 +489,8 @@ def main():
         print(f"FAIL {args.dll}: {error}")
         return 1
     print(f"{args.dll}: " + (f"{failures} caller states failed" if failures else
-                             "every caller state gets the results of 0x027f and its own state back"))
+                             "every caller state gets the x86_64 module's coefficients and its "
+                             "own x87 environment back"))
     return 1 if failures else 0
 
 

@@ -20,9 +20,9 @@ endfunction()
 
 # vantrel_wine_runs(<variable> <wine>): whether this machine runs the loader;
 # a machine whose kernel runs no 32-bit programs cannot run the i686 one.
-# When it cannot, <variable> is false, <variable>_error is the system's
-# error, and the test <variable> is added, which is skipped with the reason
-# (the tests are built, their tables checked).
+# When it cannot, <variable> is false and the test <variable> is added, which
+# is skipped with the system's reason (the tests are built, their tables
+# checked).
 function(vantrel_wine_runs variable wine)
   # Through bash, which names the system's reason; a plain exec would hand a
   # binary it cannot run to the shell as a script.
@@ -33,7 +33,9 @@ function(vantrel_wine_runs variable wine)
     return()
   endif()
   string(REGEX REPLACE "\n.*" "" error "${error}")  # bash adds a second line
-  set(${variable}_error "${error}" PARENT_SCOPE)
+  if(error STREQUAL "")
+    set(error "${wine} --version ended with status ${status}")
+  endif()
   set(reason "this machine cannot run the test programs (${error}); they are built, not run")
   message(STATUS "Skipping the tests under wine: ${reason}")
   add_test(NAME ${variable} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${reason}")

@@ -1,19 +1,24 @@
 # The add-on archives as users get them: cpack packs one archive for each
 # generation of the simulator, each holds exactly the add-on's files in the
-# simulator's folder layout, its mesh and its text are the ones the build
-# wrote (the text saying what ran for it), and the DLL
+# simulator's folder layout, its mesh is the one the build wrote and its text
+# the one the build's test results give (msvc/addon_text.cmake), and the DLL
 # in it is of its architecture, with the expected export and import tables.
 #
 # Usage: cmake -D CPACK=<cpack> -D BUILD_DIR=<build> -D WORK_DIR=<scratch>
 #              -D READOBJ=<llvm-readobj> -D ARCHIVES=<name>=<arch>[|...]
-#              -D IMPORTS_DIR=<dir of msvc_imports_<arch>.txt> -P check_archive.cmake
+#              -D IMPORTS_DIR=<dir of msvc_imports_<arch>.txt>
+#              -D TEMPLATE=<msvc/README.txt> -D MACHINE=<build machine> -P check_archive.cmake
 
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../support/unpacked_addon.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../msvc/addon_text.cmake)
 
 set(expected_files Config/Vessels/vantrel.cfg Doc/vantrel.txt LICENSE
   Meshes/Quendrall/vantrel.msh Modules/vantrel.dll)
-# The machine in each architecture's COFF header, as llvm-readobj names it.
+# Each architecture's DLL in the build tree, and the machine in its COFF
+# header, as llvm-readobj names it.
+set(built_x86_64 ${BUILD_DIR}/Modules/vantrel.dll)
+set(built_i686 ${BUILD_DIR}/i686/Modules/vantrel.dll)
 set(machine_x86_64 IMAGE_FILE_MACHINE_AMD64)
 set(machine_i686 IMAGE_FILE_MACHINE_I386)
 
@@ -49,11 +54,13 @@ foreach(archive IN LISTS archives)
   set(unpacked ${WORK_DIR}/${arch})
   vantrel_unpack(${zip} ${unpacked})
   vantrel_check_packed_mesh(${zip} ${unpacked} ${BUILD_DIR})
-  # The text says what ran for this build: the one it wrote.
+  # The text says what passed for this build: the one its results give.
   file(READ ${unpacked}/Doc/vantrel.txt packed_text)
-  file(READ ${BUILD_DIR}/Doc/vantrel.txt written_text)
-  if(NOT packed_text STREQUAL written_text)
-    message(FATAL_ERROR "${zip}: Doc/vantrel.txt is not the text this build wrote")
+  vantrel_build_addon_text(${TEMPLATE} ${WORK_DIR}/${arch}.txt ${BUILD_DIR} ${built_${arch}}
+    "${MACHINE}")
+  file(READ ${WORK_DIR}/${arch}.txt results_text)
+  if(NOT packed_text STREQUAL results_text)
+    message(FATAL_ERROR "${zip}: Doc/vantrel.txt is not the text this build's results give")
   endif()
   set(DLL ${unpacked}/Modules/vantrel.dll)
   execute_process(COMMAND ${READOBJ} --file-headers ${DLL} OUTPUT_VARIABLE headers)

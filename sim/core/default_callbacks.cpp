@@ -11,6 +11,10 @@ VESSEL2::VESSEL2(VesselHandle vessel, int flight_model) : VESSEL(vessel, flight_
 
 void VESSEL2::clbkDefineClass(void* /*config*/) {}
 void VESSEL2::clbkSaveState(void* scenario) {
+  if (sim::World::probe != nullptr) {
+    sim::World::probe->ModuleCalled("VESSEL2::clbkSaveState",
+                                    {sim::Of(GetHandle()), sim::Pointer(scenario)}, {});
+  }
   sim::WriteOwnState(*GetHandle(), *static_cast<sim::ScenarioBlock*>(scenario));
 }
 void VESSEL2::clbkLoadState(void* scenario, void* status) {
@@ -48,7 +52,11 @@ bool VESSEL2::clbkLoadVC(int /*id*/) { return false; }
 bool VESSEL2::clbkVCMouseEvent(int /*id*/, int /*event*/, VECTOR3& /*point*/) { return false; }
 bool VESSEL2::clbkVCRedrawEvent(int /*id*/, int /*event*/, void* /*surface*/) { return false; }
 
-VESSEL3::VESSEL3(VesselHandle vessel, int flight_model) : VESSEL2(vessel, flight_model) {}
+VESSEL3::VESSEL3(VesselHandle vessel, int flight_model) : VESSEL2(vessel, flight_model) {
+  if (sim::World::probe != nullptr) {
+    sim::World::probe->ModuleCalled("VESSEL3", {sim::Of(vessel), sim::Of(flight_model)}, {});
+  }
+}
 
 bool VESSEL3::clbkPanelMouseEvent(int /*id*/, int /*event*/, int /*mx*/, int /*my*/,
                                   void* /*context*/) {
@@ -63,8 +71,14 @@ bool VESSEL3::clbkLoadPanel2D(int /*id*/, void* /*panel*/, unsigned long /*viewp
                               unsigned long /*viewport_height*/) {
   return false;
 }
-bool VESSEL3::clbkDrawHUD(int /*mode*/, const HUDPAINTSPEC* /*spec*/, oapi::Sketchpad* /*skp*/) {
-  if (sim::World::probe != nullptr) sim::World::probe->DefaultHudDrawn(*GetHandle());
+bool VESSEL3::clbkDrawHUD(int mode, const HUDPAINTSPEC* spec, oapi::Sketchpad* skp) {
+  if (sim::World::probe != nullptr) {
+    sim::World::probe->DefaultHudDrawn(*GetHandle());
+    sim::World::probe->ModuleCalled(
+        "VESSEL3::clbkDrawHUD",
+        {sim::Of(GetHandle()), sim::Of(mode), sim::Pointer(spec), sim::Pointer(skp)},
+        {sim::Of(true)});
+  }
   return true;
 }
 void VESSEL3::clbkRenderHUD(int /*mode*/, const HUDPAINTSPEC* /*spec*/, void* /*texture*/) {}

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/types.h"
 
@@ -14,6 +16,41 @@ struct AttachmentObject;
 struct VesselObject;
 
 namespace sim {
+
+// A value that crossed the boundary in a call, as a record of the call keeps
+// it: a number, a whole number, the bytes of a text (valid during the call
+// only), a vessel, an attachment point, or another pointer, known by its
+// address (null for none).
+struct CallValue {
+  enum class Kind { kNumber, kWhole, kText, kVessel, kPoint, kPointer };
+  Kind kind = Kind::kPointer;
+  double number = 0.0;
+  long long whole = 0;
+  std::string_view text;
+  const void* pointer = nullptr;
+};
+
+inline CallValue Of(double value) { return {CallValue::Kind::kNumber, value, 0, {}, nullptr}; }
+inline CallValue Of(long long value) { return {CallValue::Kind::kWhole, 0.0, value, {}, nullptr}; }
+inline CallValue Of(int value) { return Of(static_cast<long long>(value)); }
+inline CallValue Of(unsigned int value) { return Of(static_cast<long long>(value)); }
+inline CallValue Of(bool value) { return Of(static_cast<long long>(value)); }
+inline CallValue Of(const VesselObject* vessel) {
+  return {CallValue::Kind::kVessel, 0.0, 0, {}, vessel};
+}
+inline CallValue Of(const AttachmentObject* point) {
+  return {CallValue::Kind::kPoint, 0.0, 0, {}, point};
+}
+inline CallValue Text(std::string_view text) {
+  return {CallValue::Kind::kText, 0.0, 0, text, nullptr};
+}
+// A text that may be null: a null pointer then.
+inline CallValue Text(const char* text) {
+  return text != nullptr ? Text(std::string_view(text)) : CallValue{};
+}
+inline CallValue Pointer(const void* pointer) {
+  return {CallValue::Kind::kPointer, 0.0, 0, {}, pointer};
+}
 
 class HostProbe {
  public:
@@ -44,6 +81,12 @@ class HostProbe {
   // coefficient functions call them many times a step.
   virtual void InducedDragAsked(const std::array<double, 3>& arguments) = 0;
   virtual void WaveDragAsked(const std::array<double, 5>& arguments) = 0;
+  // The module called one of the simulator's functions: its name (a method of
+  // VESSEL's, VESSEL2's or VESSEL3's with the vessel it was called on as the
+  // first argument), its arguments and what it gave back, in the order the
+  // module made them. Told after the call, once its results are known.
+  virtual void ModuleCalled(std::string_view function, std::initializer_list<CallValue> arguments,
+                            std::initializer_list<CallValue> results) = 0;
   // InitLib was called with the module's instance handle.
   virtual void LibraryStarted(HINSTANCE module) = 0;
   // A number for a call that tests order against others, from 1 up: those on

@@ -9,7 +9,10 @@
 
 // The simulator keeps nothing of a module's start-up; a probe hears of it.
 void InitLib(HINSTANCE module) {
-  if (sim::World::probe != nullptr) sim::World::probe->LibraryStarted(module);
+  if (sim::World::probe != nullptr) {
+    sim::World::probe->LibraryStarted(module);
+    sim::World::probe->ModuleCalled("InitLib", {sim::Pointer(module)}, {});
+  }
 }
 
 namespace {
@@ -34,15 +37,9 @@ bool SkipBlanks(std::string_view& text) {
   return true;
 }
 
-}  // namespace
-
 // "Mmm dd yyyy", as compilers write their build date, becomes yymmdd:
 // "Aug 28 2016" is 160828. Any other text gives 0.
-int Date2Int(char* date) {
-  sim::HostProbe* probe = sim::World::probe;
-  if (probe != nullptr) {
-    if (const std::optional<int> answer = probe->DateConverted()) return *answer;
-  }
+int DateNumber(const char* date) {
   if (date == nullptr) return 0;
 
   static const std::array<std::string_view, 12> kMonths = {
@@ -59,4 +56,15 @@ int Date2Int(char* date) {
     return 0;
   }
   return (year % 100) * 10000 + (month + 1) * 100 + day;
+}
+
+}  // namespace
+
+// The date's number, or a probe's answer in its place; a probe hears of it.
+int Date2Int(char* date) {
+  sim::HostProbe* probe = sim::World::probe;
+  if (probe == nullptr) return DateNumber(date);
+  const int number = probe->DateConverted().value_or(DateNumber(date));
+  probe->ModuleCalled("Date2Int", {sim::Text(date)}, {sim::Of(number)});
+  return number;
 }

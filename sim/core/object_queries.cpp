@@ -8,7 +8,11 @@
 
 // A generic vessel carries no fuel: its mass is its empty mass.
 double oapiGetMass(VesselHandle vessel) {
-  if (sim::World::probe != nullptr) sim::World::probe->MassQueried(*vessel);
+  if (sim::World::probe != nullptr) {
+    sim::World::probe->MassQueried(*vessel);
+    sim::World::probe->ModuleCalled("oapiGetMass", {sim::Of(vessel)},
+                                    {sim::Of(vessel->empty_mass)});
+  }
   return vessel->empty_mass;
 }
 
@@ -19,4 +23,8 @@ void oapiGetObjectName(VesselHandle vessel, char* name, int size) {
   const std::size_t length = std::min(vessel->name().size(), static_cast<std::size_t>(size) - 1);
   std::memcpy(name, vessel->name().data(), length);
   name[length] = '\0';
+  if (sim::World::probe != nullptr) {
+    sim::World::probe->ModuleCalled("oapiGetObjectName", {sim::Of(vessel), sim::Of(size)},
+                                    {sim::Text(std::string_view(name, length))});
+  }
 }

@@ -74,12 +74,26 @@ std::string BlockText(const std::vector<std::string>& lines) {
 }  // namespace sim
 
 bool oapiReadScenario_nextline(void* scenario, char*& line) {
-  return static_cast<sim::ScenarioBlock*>(scenario)->NextLine(line);
+  const bool read = static_cast<sim::ScenarioBlock*>(scenario)->NextLine(line);
+  if (sim::World::probe != nullptr) {
+    if (read) {
+      sim::World::probe->ModuleCalled("oapiReadScenario_nextline", {sim::Pointer(scenario)},
+                                      {sim::Of(read), sim::Text(line)});
+    } else {
+      sim::World::probe->ModuleCalled("oapiReadScenario_nextline", {sim::Pointer(scenario)},
+                                      {sim::Of(read)});
+    }
+  }
+  return read;
 }
 
 // Key and value become one line, "KEY VALUE" (host/api.h).
 // NOLINTNEXTLINE(readability-non-const-parameter): the simulator's signature
 void oapiWriteScenario_string(void* scenario, char* key, char* value) {
+  if (sim::World::probe != nullptr) {
+    sim::World::probe->ModuleCalled("oapiWriteScenario_string",
+                                    {sim::Pointer(scenario), sim::Text(key), sim::Text(value)}, {});
+  }
   static_cast<sim::ScenarioBlock*>(scenario)->Write({key, " ", value});
 }
 
@@ -87,6 +101,10 @@ void oapiWriteScenario_string(void* scenario, char* key, char* value) {
 // shown to a probe: modules pass on what they got.
 // NOLINTNEXTLINE(readability-non-const-parameter): the simulator's signature
 void VESSEL::ParseScenarioLineEx(char* line, void* status) const {
-  if (sim::World::probe != nullptr) sim::World::probe->ScenarioLineParsed(*vessel_, line, status);
+  if (sim::World::probe != nullptr) {
+    sim::World::probe->ScenarioLineParsed(*vessel_, line, status);
+    sim::World::probe->ModuleCalled("ParseScenarioLineEx",
+                                    {sim::Of(vessel_), sim::Text(line), sim::Pointer(status)}, {});
+  }
   sim::ReadOwnState(*vessel_, line);
 }

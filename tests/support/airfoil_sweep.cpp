@@ -64,6 +64,9 @@ class DragTerms : public sim::HostProbe {
     Keep(induced, arguments);
   }
   void WaveDragAsked(const std::array<double, 5>& arguments) override { Keep(wave, arguments); }
+  void ModuleCalled(std::string_view /*function*/,
+                    std::initializer_list<sim::CallValue> /*arguments*/,
+                    std::initializer_list<sim::CallValue> /*results*/) override {}
 
   void AttachmentQueried(const VesselObject& /*vessel*/) override {}
   void MassQueried(const VesselObject& /*vessel*/) override {}

@@ -74,6 +74,8 @@ class HostCounters final : public HostProbe {
   void DetachRequested(const AttachmentObject& point) override;
   void InducedDragAsked(const std::array<double, 3>& arguments) override;
   void WaveDragAsked(const std::array<double, 5>& arguments) override;
+  void ModuleCalled(std::string_view /*function*/, std::initializer_list<CallValue> /*arguments*/,
+                    std::initializer_list<CallValue> /*results*/) override {}
   void LibraryStarted(HINSTANCE module) override;
   unsigned long NumberCall() override;
   void VesselRemoved(const VesselObject& vessel) override;

@@ -6,7 +6,7 @@
 # Each claim: its placeholder in the template, the tests whose results it
 # stands on (a regular expression of their names), and what it says when
 # they all passed.
-set(VANTREL_ADDON_CLAIMS SLOTS X86_64_WINE I686_WINE I686_READING I686_EMULATED)
+set(VANTREL_ADDON_CLAIMS SLOTS X86_64_WINE I686_WINE I686_READING I686_EMULATED I686_REPLAY)
 set(VANTREL_ADDON_TESTS_SLOTS "^msvc_callback_slots[.]")
 set(VANTREL_ADDON_PASSED_SLOTS "Its callback table was compared slot by slot with the simulator's callback order, for 64 and 32 bits.")
 set(VANTREL_ADDON_SUBJECT_SLOTS "the comparison of the callback table with the simulator's")
@@ -22,6 +22,9 @@ set(VANTREL_ADDON_SUBJECT_I686_READING "the reading of the 32-bit DLL's code")
 set(VANTREL_ADDON_TESTS_I686_EMULATED "^msvc_x87_emulated[.]i686$")
 set(VANTREL_ADDON_PASSED_I686_EMULATED "Its airfoil functions were run in a CPU emulator as the simulator calls them, with the caller's control word at 24, 53 and 64 bits, each rounding and the precision exception unmasked, and flags of the caller's own set: the sine was entered under the module's word once a call of the vertical airfoil's function, every coefficient was the 64-bit build's to the bit, and every call gave back the caller's control, status and tag words as they were.")
 set(VANTREL_ADDON_SUBJECT_I686_EMULATED "the run of the 32-bit DLL's airfoil functions in a CPU emulator")
+set(VANTREL_ADDON_TESTS_I686_REPLAY "^msvc_replay[.]i686$")
+set(VANTREL_ADDON_PASSED_I686_REPLAY "A flight of the module built for 64-bit Linux, in the project's stand-in for the simulator, was recorded call for call and replayed into the 32-bit DLL in the CPU emulator, with the simulator's 32-bit calling conventions: the exports and the load and unload notifications, class setup, scenario lines of each kind, the keys with and without Shift, Ctrl and Alt, releases and the mass, HUD frames in three modes at several sizes, the save, the airfoils and the vessel's end. Every call the DLL made into the simulator, with its arguments, and every result it gave were the recorded ones, numbers to the bit and texts to the byte.")
+set(VANTREL_ADDON_SUBJECT_I686_REPLAY "the replay of a recorded flight into the 32-bit DLL in a CPU emulator")
 
 # vantrel_xml_text(<variable> <text>): the text of an XML element's content.
 function(vantrel_xml_text variable text)

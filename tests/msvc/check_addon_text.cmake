@@ -10,7 +10,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../msvc/addon_text.cmake)
 set(reason "/usr/lib/wine/wine: cannot execute binary file: Exec format error")
 set(tests msvc_callback_slots.x86_64-pc-windows-msvc msvc_callback_slots.i686-pc-windows-msvc
   msvc_host.wine_version msvc_host.load/threads msvc_host_i686.wine_version
-  msvc_host_i686.load/threads msvc_no_x87.i686 msvc_x87_guard.i686 msvc_x87_emulated.i686)
+  msvc_host_i686.load/threads msvc_no_x87.i686 msvc_x87_guard.i686 msvc_x87_emulated.i686
+  msvc_replay.i686)
 set(skipping_tests ${tests})
 list(FILTER skipping_tests EXCLUDE REGEX "^msvc_host_i686[.]")
 list(APPEND skipping_tests msvc_host_i686.wine_available)
@@ -56,13 +57,14 @@ set(i686_skipped "The run of the 32-bit DLL under 32-bit wine was skipped: the m
 set(reading "The 32-bit DLL's code was read:")
 set(emulated "Its airfoil functions were run in a CPU emulator")
 set(none_emulated "${none} the run of the 32-bit DLL's airfoil functions in a CPU emulator")
+set(replay "A flight of the module built for 64-bit Linux")
 # case|tests|results|what it says|what it must not say (names of the texts above)
 set(cases
-  "passed|tests|passed_results|slots,x86_64,i686,reading,emulated|none,i686_skipped"
-  "skipped|skipping_tests|skipped_results|slots,x86_64,i686_skipped,reading,emulated|none,i686"
-  "failed|tests|failed_results|slots,x86_64,i686,reading,none_emulated|emulated"
-  "no_results|tests|no_results|none|slots,x86_64,i686,reading,emulated"
-  "not_built|no_tests|no_results|none|slots,x86_64,i686,reading,emulated")
+  "passed|tests|passed_results|slots,x86_64,i686,reading,emulated,replay|none,i686_skipped"
+  "skipped|skipping_tests|skipped_results|slots,x86_64,i686_skipped,reading,emulated,replay|none,i686"
+  "failed|tests|failed_results|slots,x86_64,i686,reading,none_emulated,replay|emulated"
+  "no_results|tests|no_results|none|slots,x86_64,i686,reading,emulated,replay"
+  "not_built|no_tests|no_results|none|slots,x86_64,i686,reading,emulated,replay")
 set(no_tests "")
 set(no_results "")
 

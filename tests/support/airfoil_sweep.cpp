@@ -13,10 +13,10 @@
 #include <map>
 #include <string>
 
-#include "core/host_probe.h"
 #include "core/module_loader.h"
 #include "core/world.h"
 #include "host/api.h"
+#include "support/quiet_probe.h"
 #include "support/x87_precision.h"
 
 namespace {
@@ -55,7 +55,7 @@ void Keep(Calls<Size>& calls, const std::array<double, Size>& arguments) {
 }
 
 // Keeps the arguments of every drag term the module asks for.
-class DragTerms : public sim::HostProbe {
+class DragTerms final : public sim::QuietProbe {
  public:
   Calls<3> induced;
   Calls<5> wave;
@@ -64,23 +64,6 @@ class DragTerms : public sim::HostProbe {
     Keep(induced, arguments);
   }
   void WaveDragAsked(const std::array<double, 5>& arguments) override { Keep(wave, arguments); }
-  void ModuleCalled(std::string_view /*function*/,
-                    std::initializer_list<sim::CallValue> /*arguments*/,
-                    std::initializer_list<sim::CallValue> /*results*/) override {}
-
-  void AttachmentQueried(const VesselObject& /*vessel*/) override {}
-  void MassQueried(const VesselObject& /*vessel*/) override {}
-  void NameQueried(const VesselObject& /*vessel*/) override {}
-  void DefaultHudDrawn(const VesselObject& /*vessel*/) override {}
-  std::optional<int> DateConverted() override { return std::nullopt; }
-  void Defined(const VesselObject& /*vessel*/, std::string /*call*/) override {}
-  void ScenarioLineParsed(const VesselObject& /*vessel*/, const char* /*line*/,
-                          void* /*status*/) override {}
-  void DetachRequested(const AttachmentObject& /*point*/) override {}
-  void LibraryStarted(HINSTANCE /*module*/) override {}
-  unsigned long NumberCall() override { return 0; }
-  void VesselRemoved(const VesselObject& /*vessel*/) override {}
-  void WorldCleared() override {}
 };
 
 }  // namespace

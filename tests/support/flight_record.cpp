@@ -24,13 +24,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/host_probe.h"
 #include "core/module_loader.h"
 #include "core/scenario.h"
 #include "core/world.h"
 #include "host/keys.h"
 #include "host/sketchpad.h"
 #include "host/vessel.h"
+#include "support/quiet_probe.h"
 
 namespace {
 
@@ -89,15 +89,8 @@ struct Event {
   std::vector<Value> results;
 };
 
-class Record final : public sim::HostProbe {
+class Record final : public sim::QuietProbe {
  public:
-  Record() = default;
-  Record(const Record&) = delete;
-  Record& operator=(const Record&) = delete;
-  Record(Record&&) = delete;
-  Record& operator=(Record&&) = delete;
-  ~Record() = default;
-
   void Name(const void* pointer, std::string name) { names_[pointer] = std::move(name); }
 
   // The host calls the module; then tells what it gave back, if anything.
@@ -124,22 +117,6 @@ class Record final : public sim::HostProbe {
       std::printf("%s\n", line.c_str());
     }
   }
-
-  void AttachmentQueried(const VesselObject& /*vessel*/) override {}
-  void MassQueried(const VesselObject& /*vessel*/) override {}
-  void NameQueried(const VesselObject& /*vessel*/) override {}
-  void DefaultHudDrawn(const VesselObject& /*vessel*/) override {}
-  std::optional<int> DateConverted() override { return std::nullopt; }
-  void Defined(const VesselObject& /*vessel*/, std::string /*call*/) override {}
-  void ScenarioLineParsed(const VesselObject& /*vessel*/, const char* /*line*/,
-                          void* /*status*/) override {}
-  void DetachRequested(const AttachmentObject& /*point*/) override {}
-  void InducedDragAsked(const std::array<double, 3>& /*arguments*/) override {}
-  void WaveDragAsked(const std::array<double, 5>& /*arguments*/) override {}
-  void LibraryStarted(HINSTANCE /*module*/) override {}
-  unsigned long NumberCall() override { return 0; }
-  void VesselRemoved(const VesselObject& /*vessel*/) override {}
-  void WorldCleared() override {}
 
  private:
   std::string Text(const Value& value) const {

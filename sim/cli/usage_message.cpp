@@ -14,17 +14,25 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// The words, an empty one shown as "".
 std::string Joined(const std::vector<std::string>& words) {
   std::string text;
-  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  for (const std::string& word : words) {
+    text += (text.empty() ? "" : " ") + (word.empty() ? std::string("\"\"") : word);
+  }
   return text;
 }
 
-// Words the command line holds that no option or place takes.
-std::string Extras(const std::vector<std::string>& extras) {
-  const std::string text = Joined(extras);
-  return text.front() == '-' ? "unknown option " + text
-                             : "one scenario at most: " + text + " is one more";
+// Words the command line holds that no option or place takes. After "--"
+// every word is an operand, however it starts.
+std::string Extras(std::vector<std::string> extras) {
+  const bool operands = extras.front() == "--";
+  if (operands) extras.erase(extras.begin());
+  const std::string first = extras.empty() ? "" : extras.front();
+  if (!operands && first.size() > 1 && first.front() == '-') {
+    return "unknown option " + Joined(extras);
+  }
+  return "one scenario at most: " + Joined(extras) + " is one more";
 }
 
 // An option given a wrong number of values: more times than it takes one, or

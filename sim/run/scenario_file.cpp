@@ -37,10 +37,16 @@ class Lines {
   // A file, read through its descriptor; path names it in messages.
   Lines(int descriptor, const std::string& path) : descriptor_(descriptor), path_(&path) {}
 
-  // The next line without its end, and its number; false at the end.
+  // The next line without its end, and its number; false at the end. A line
+  // that takes several reads is searched for its end in what each read
+  // adds, not again from its start.
   bool Next(std::string_view& line, int& number) {
     size_t end = text_.find('\n', at_);
-    while (end == std::string_view::npos && More()) end = text_.find('\n', at_);
+    while (end == std::string_view::npos) {
+      const size_t searched = text_.size() - at_;  // from the line's start; More moves both
+      if (!More()) break;
+      end = text_.find('\n', at_ + searched);
+    }
     if (at_ == text_.size()) return false;
     if (end == std::string_view::npos) end = text_.size();
     line = text_.substr(at_, end - at_);

@@ -32,6 +32,13 @@ std::string ErrorOf(Function f) {
   return "";
 }
 
+// A line's number past the range of a 32-bit int, as a scenario of more than
+// 2^31 lines has them, is named as it is.
+TEST(InputErrors, NameLinesPastTheRangeOfAnInt) {
+  EXPECT_STREQ(sim::InputError("big.scn", 3'000'000'000, "expected END").what(),
+               "big.scn:3000000000: expected END");
+}
+
 TEST(ScenarioFile, ReadsBlocksAndWritesThemBackTheSame) {
   const std::string text =
       "; a comment\n"
@@ -48,9 +55,9 @@ TEST(ScenarioFile, ReadsBlocksAndWritesThemBackTheSame) {
   ASSERT_EQ(entries.size(), 2U);
   EXPECT_EQ(entries[0].name, "Ring");
   EXPECT_EQ(entries[0].class_name, "vantrel");
-  EXPECT_EQ(entries[0].line, 3);
+  EXPECT_EQ(entries[0].line, 3U);
   EXPECT_EQ(entries[0].lines, std::vector<std::string_view>{"NPLS 2"});
-  EXPECT_EQ(entries[0].line_numbers, std::vector<int>{4});
+  EXPECT_EQ(entries[0].line_numbers, std::vector<sim::LineNumber>{4});
   EXPECT_EQ(entries[1].lines, std::vector<std::string_view>{"MASS 5"});
   const std::string written = sim::ScenarioFileText(entries);
   EXPECT_EQ(written,
@@ -77,7 +84,7 @@ TEST(ScenarioFile, AFileReadsAsItsTextAcrossTheReadsBlocks) {
   std::fclose(file);
   const auto as_text = [](const sim::ScenarioEntry& entry) {
     std::string lines = sim::ScenarioBlockText(entry) + std::to_string(entry.line);
-    for (const int number : entry.line_numbers) lines += " " + std::to_string(number);
+    for (const sim::LineNumber number : entry.line_numbers) lines += " " + std::to_string(number);
     return lines + "\n";
   };
   std::string read;

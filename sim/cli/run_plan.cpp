@@ -21,7 +21,8 @@ std::vector<TimelineEvent> Timeline(const Options& options) {
   if (!options.timeline.empty()) events = ReadTimelineFile(options.timeline);
   for (size_t i = 0; i < options.events.size(); ++i) {
     try {
-      if (auto event = ParseTimelineLine(options.events[i], "--do", static_cast<int>(i + 1))) {
+      if (auto event =
+              ParseTimelineLine(options.events[i], "--do", static_cast<LineNumber>(i + 1))) {
         events.push_back(std::move(*event));
       }
     } catch (const InputError& error) {

@@ -3,16 +3,20 @@
 // line where there is one.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 namespace sim {
 
+// A line's number in its file, from 1: no file has more lines than it counts.
+using LineNumber = std::uint64_t;
+
 class InputError : public std::runtime_error {
  public:
   explicit InputError(const std::string& message) : std::runtime_error(message) {}
-  InputError(const std::string& file, int line, const std::string& message)
+  InputError(const std::string& file, LineNumber line, const std::string& message)
       : std::runtime_error(file + ":" + std::to_string(line) + ": " + message) {}
 };
 

@@ -114,7 +114,7 @@ class MeshReader {
   std::string_view text_;
   const std::string& name_;
   size_t at_ = 0;
-  int number_ = 0;
+  LineNumber number_ = 0;
   std::vector<std::string_view> words_;
 };
 

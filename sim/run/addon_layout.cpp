@@ -70,7 +70,7 @@ std::string ModulePathOfClass(const std::string& root, const std::string& class_
                      config_path);
   }
   std::string line;
-  for (int number = 1; std::getline(config, line); ++number) {
+  for (LineNumber number = 1; std::getline(config, line); ++number) {
     const std::string_view text = WithoutComment(line);
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos ||

@@ -40,7 +40,7 @@ class Lines {
   // The next line without its end, and its number; false at the end. A line
   // that takes several reads is searched for its end in what each read
   // adds, not again from its start.
-  bool Next(std::string_view& line, int& number) {
+  bool Next(std::string_view& line, LineNumber& number) {
     size_t end = text_.find('\n', at_);
     while (end == std::string_view::npos) {
       const size_t searched = text_.size() - at_;  // from the line's start; More moves both
@@ -94,7 +94,7 @@ class Lines {
   std::string_view text_;
   size_t at_ = 0;
   size_t kept_ = 0;
-  int number_ = 0;
+  LineNumber number_ = 0;
   int descriptor_ = -1;
   size_t read_size_ = kFirstReadSize;
   const std::string* path_ = nullptr;
@@ -119,7 +119,7 @@ void ParseScenario(Lines& text, const std::string& path, const TakeEntry& take) 
   std::vector<Part> parts;
   ScenarioEntry block;  // reused: its vectors keep their room
   std::string_view raw;
-  int number = 0;
+  LineNumber number = 0;
   const auto part = [&text](std::string_view view) {
     return Part{text.OffsetOf(view), view.size()};
   };
@@ -208,10 +208,10 @@ std::vector<ScenarioEntry> ParseScenarioText(std::string_view text, const std::s
 
 PayloadEntry ReadPayloadEntry(const std::string& path, const ScenarioEntry& entry) {
   PayloadEntry payload;
-  int mass_line = 0;
+  LineNumber mass_line = 0;
   for (size_t i = 0; i < entry.lines.size(); ++i) {
     const std::string_view line = entry.lines[i];
-    const int number = entry.line_numbers[i];
+    const LineNumber number = entry.line_numbers[i];
     if (StartsWith(line, "MASS ")) {
       if (mass_line != 0) {
         throw InputError(

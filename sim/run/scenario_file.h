@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "input/input_error.h"
+
 namespace sim {
 
 // One vessel's block as the reader hands it over: views into the text the
@@ -28,9 +30,9 @@ namespace sim {
 struct ScenarioEntry {
   std::string_view name;
   std::string_view class_name;
-  int line = 0;                         // where "Name:Class" stands
-  std::vector<std::string_view> lines;  // the block's lines, in order
-  std::vector<int> line_numbers;        // where each of them stands
+  LineNumber line = 0;                   // where "Name:Class" stands
+  std::vector<std::string_view> lines;   // the block's lines, in order
+  std::vector<LineNumber> line_numbers;  // where each of them stands
 };
 
 // The path that stands for standard input, and its name in messages.
@@ -54,7 +56,7 @@ struct PayloadEntry {
   double mass = 0.0;
   std::string_view parent;  // empty when not attached
   std::string_view point_id;
-  int attached_line = 0;                 // where the ATTACHED line stands
+  LineNumber attached_line = 0;          // where the ATTACHED line stands
   std::vector<std::string_view> others;  // the simulator's own lines, in order
 };
 

@@ -37,7 +37,7 @@ void AppendPayloadLines(std::string& text, const VesselObject& payload) {
 
 // Attaches child to the point of the parent found by that name (null when
 // none is), as the ATTACHED line on the file's line says.
-void Attach(const std::string& path, int line, VesselObject* parent, VesselObject& child,
+void Attach(const std::string& path, LineNumber line, VesselObject* parent, VesselObject& child,
             std::string_view parent_name, std::string_view point_id) {
   if (parent == nullptr) {
     throw InputError(path, line, "unknown vessel \"" + Echoed(parent_name) + "\"");

@@ -52,7 +52,7 @@ class Simulation {
     VesselObject* payload;
     std::string parent;
     std::string point_id;
-    int line;  // of the ATTACHED line
+    LineNumber line;  // of the ATTACHED line
   };
   // Creates the vessel of one block; a payload to attach later is added to
   // later.

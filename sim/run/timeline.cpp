@@ -71,7 +71,7 @@ bool ParseNumber(std::string_view text, Number& number) {
 
 class LineReader {
  public:
-  LineReader(const std::string& text, const std::string& file, int line)
+  LineReader(const std::string& text, const std::string& file, LineNumber line)
       : words_(std::string(WithoutComment(text))), file_(file), line_(line) {}
 
   bool Next(std::string& word) { return static_cast<bool>(words_ >> word); }
@@ -100,7 +100,7 @@ class LineReader {
  private:
   std::istringstream words_;
   const std::string& file_;
-  int line_;
+  LineNumber line_;
 };
 
 }  // namespace
@@ -112,7 +112,7 @@ bool ParseHudSize(const std::string& text, int& width, int& height) {
 }
 
 std::optional<TimelineEvent> ParseTimelineLine(const std::string& text, const std::string& file,
-                                               int line) {
+                                               LineNumber line) {
   LineReader reader(text, file, line);
   std::string verb;
   if (!reader.Next(verb)) return std::nullopt;
@@ -183,7 +183,7 @@ std::vector<TimelineEvent> ReadTimelineFile(const std::string& path) {
   if (!file) throw CannotRead(path, "timeline file", errno);
   std::vector<TimelineEvent> events;
   std::string text;
-  for (int line = 1; std::getline(file, text); ++line) {
+  for (LineNumber line = 1; std::getline(file, text); ++line) {
     if (auto event = ParseTimelineLine(text, path, line)) events.push_back(std::move(*event));
   }
   if (file.bad()) throw CannotRead(path, "timeline file", errno);

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "input/input_error.h"
+
 namespace sim {
 
 // The most steps in one run: a few minutes' work of the stand-in (about
@@ -43,7 +45,7 @@ struct TimelineEvent {
 // The event of one line of text, or none for a blank or comment line. Throws
 // InputError naming file and line.
 std::optional<TimelineEvent> ParseTimelineLine(const std::string& text, const std::string& file,
-                                               int line);
+                                               LineNumber line);
 
 // Every event of a timeline file. Throws InputError.
 std::vector<TimelineEvent> ReadTimelineFile(const std::string& path);

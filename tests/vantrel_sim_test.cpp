@@ -328,6 +328,46 @@ TEST_F(VantrelSim, DocsPicturesAreTheDemosOwn) {
   }
 }
 
+// Memory running out while a large scenario loads ends the run as bad input
+// does: one line that says so and what the program was doing, status 1, and
+// no crash, however little memory there is. The limits swept start where
+// the program can start at all and end where the run fits.
+TEST_F(VantrelSim, RunningOutOfMemoryEndsTheRunWithItsLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer keeps more address space than any limit leaves";
+#else
+  std::string text = "BEGIN_SHIPS\n";
+  for (int ring = 0; ring < 2000; ++ring) {
+    const std::string name = "R" + std::to_string(ring);
+    text += name + ":vantrel\nEND\n";
+    for (int port = 1; port <= 12; ++port) {
+      const std::string number = std::to_string(port);
+      text.append(name).append("P").append(number).append(":payload\n  MASS 1\n  ATTACHED ");
+      text.append(name).append(":PL").append(number).append("\nEND\n");
+    }
+  }
+  WriteFile(dir / "large.scn", text + "END_SHIPS\n");
+  const auto limited = [](long megabytes) {
+    return std::vector<std::string>{"prlimit", "--as=" + std::to_string(megabytes << 20), "--"};
+  };
+  long megabytes = 8;
+  while (megabytes < 512 && Run({"--version"}, VANTREL_SIM_PATH, limited(megabytes)).status != 0) {
+    ++megabytes;
+  }
+  int out_of_memory = 0;
+  for (; megabytes < 512; ++megabytes) {
+    const Result result = Run({dir / "large.scn"}, VANTREL_SIM_PATH, limited(megabytes));
+    if (result.status == 0) break;
+    ASSERT_EQ(result.status, 1) << megabytes << " MiB: " << result.err;
+    ASSERT_EQ(result.err.rfind("vantrel-sim: out of memory while ", 0), 0U)
+        << megabytes << " MiB: " << result.err;
+    ++out_of_memory;
+  }
+  EXPECT_GT(out_of_memory, 0) << "no limit between starting and fitting";
+  EXPECT_LT(megabytes, 512) << "the run never fitted";
+#endif
+}
+
 // Each error gives one line "vantrel-sim: ..." naming the file and line where
 // there is one, exit status 1 for bad input and 2 for a usage error, and
 // leaves no output file behind.

@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "cli/ending_signals.h"
 #include "cli/output_plan.h"
 #include "cli/progress.h"
 #include "cli/run_plan.h"
+#include "input/input_error.h"
 #include "run/flight.h"
 #include "run/simulation.h"
 #include "views/run_table.h"
@@ -27,9 +30,8 @@ std::int64_t StepsOf(const std::vector<TimelineEvent>& events) {
   return steps;
 }
 
-}  // namespace
-
-void Fly(const Options& options) {
+// The run; doing says what it does at each moment, for a failure's message.
+void FlyRun(const Options& options, const char*& doing) {
   const Plan plan = PlanRun(options);
   // On a terminal: erased before the table's rows and an error's line.
   std::optional<Progress> progress;
@@ -38,11 +40,13 @@ void Fly(const Options& options) {
   if (options.scenario.empty()) {
     simulation.AddVessel("Ring", "vantrel");
   } else {
+    doing = "loading the scenario";
     simulation.LoadScenario(options.scenario, [&progress](std::size_t vessels) {
       StopIfInterrupted();
       if (progress) progress->Loading(vessels);
     });
   }
+  doing = "flying the timeline";
   const auto table = MakeRunTable(plan.table_format, MeasureRun(simulation, plan.events));
   Flight flight(simulation, stdout, *table);
   RunRecords records;
@@ -70,7 +74,21 @@ void Fly(const Options& options) {
   flight.Finish();
   progress.reset();
   if (flight.write_error() != 0) StandardOutputFailed(flight.write_error());
+  doing = "writing the outputs";
   WriteOutputs(outputs, staged, folder);
+}
+
+}  // namespace
+
+// Memory running out ends the run as bad input does, the run's outputs
+// removed as it unwinds, with what the program was doing.
+void Fly(const Options& options) {
+  const char* doing = "planning the run";
+  try {
+    FlyRun(options, doing);
+  } catch (const std::bad_alloc&) {
+    throw InputError(std::string("out of memory while ") + doing);
+  }
 }
 
 }  // namespace sim

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
   } catch (const sim::UsageError& error) {
     message = error.what();
     status = kExitUsage;
+  } catch (const std::bad_alloc&) {
+    message = "out of memory";
   } catch (const std::exception& error) {
     message = error.what();
   } catch (...) {

@@ -28,9 +28,14 @@ class BlockStore {
   BlockStore& operator=(BlockStore&&) = delete;
   ~BlockStore() { Clear(); }
 
+  // Makes room for one object more: after it, the next Make takes no memory
+  // and cannot fail. Throws std::bad_alloc when no memory can be had.
+  void Reserve() {
+    if (blocks_.empty() || used_ == kBlockSize) AddBlock();
+  }
   // A new default-constructed object after the others; its address is stable.
   T& Make() {
-    if (blocks_.empty() || used_ == kBlockSize) AddBlock();
+    Reserve();
     T* object = new (blocks_.back() + used_) T();
     ++used_;
     return *object;
@@ -60,8 +65,11 @@ class BlockStore {
   };
 
   // The next block: the rest of the last region, or a new region.
+  // The lists grow first, so that a failure leaves the store as it was.
   void AddBlock() {
+    blocks_.reserve(blocks_.size() + 1);
     if (blocks_left_ == 0) {
+      regions_.reserve(regions_.size() + 1);
       const size_t bytes = std::clamp(blocks_.size() * kBlockBytes, kBlockBytes, kRegionBytes);
       void* start = memory::AllocateRegion(bytes);
       if (start == nullptr) throw std::bad_alloc();

@@ -53,12 +53,20 @@ std::uint64_t World::NameEntry(std::uint32_t place) const {
 
 VesselObject& World::AddVessel(std::string name, std::string_view class_name,
                                const VesselModule* module) {
+  // All that may want memory comes first: a vessel is made whole or not at
+  // all, and a failure leaves the world as it was.
+  const std::string& class_text = Intern(class_name);
+  const std::string& status = Intern(kDefaultStatus);
+  vessels_.Reserve();
+  details_.Reserve();
+  if (module != nullptr) definitions_.Reserve();
+  by_name_.reserve(by_name_.size() + 1);
   const auto place = static_cast<std::uint32_t>(vessels_.size());
   VesselObject& vessel = vessels_.Make();
   vessel.details = &details_.Make();
   vessel.details->name = std::move(name);
-  vessel.details->class_name = &Intern(class_name);
-  vessel.details->status = &Intern(kDefaultStatus);
+  vessel.details->class_name = &class_text;
+  vessel.details->status = &status;
   vessel.details->place = place;
   if (module != nullptr) {
     vessel.details->definition = &definitions_.Make();

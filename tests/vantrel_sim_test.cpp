@@ -548,6 +548,21 @@ TEST_F(VantrelSim, OutputsNeverDestroyWhatTheyReplace) {
   EXPECT_FALSE(fs::exists(dir / "frames"));
   EXPECT_EQ(fs::status(fs::path("/dev/full")).type(), fs::file_type::character);
 
+  // The device fails after a FIFO took its text: the line names the FIFO as
+  // already written, as a failed rename would.
+  const fs::path hud_fifo = dir / "hud-fifo.svg";
+  ASSERT_EQ(mkfifo(hud_fifo.c_str(), 0600), 0);
+  const pid_t hud_reader =
+      Start({"timeout", "10", "cat", hud_fifo}, dir / "from-hud-fifo.txt", "/dev/null");
+  ASSERT_GT(hud_reader, 0);
+  const Result late = Run({kDemoScenario, "--hud", hud_fifo, "--ring", dir / "full.svg"});
+  EXPECT_EQ(Wait(hud_reader), 0);
+  EXPECT_EQ(late.status, 1);
+  EXPECT_EQ(late.err, "vantrel-sim: --ring: cannot write " + (dir / "full.svg").string() +
+                          ": No space left on device (already written: " + hud_fifo.string() +
+                          ")\n");
+  EXPECT_NE(ReadFile(dir / "from-hud-fifo.txt").find("<svg"), std::string::npos);
+
   // Outputs that cannot be written are refused before the run.
   const fs::path read_only = dir / "read-only";
   fs::create_directories(read_only);

@@ -264,12 +264,23 @@ void StagedOutputs::Commit() {
     if (!written.empty()) written += ", ";
     written += file.output.path;
   };
+  // A failure once a target has changed names those that did.
+  const auto late = [&written](const std::string& message) {
+    return InputError(message + " (already written: " + written + ")");
+  };
   // Until a target is open, a signal stops the run with none replaced; from
   // then on the commit finishes, so that the targets agree.
   for (const auto& file : staged_) {
     if (!file->target.InPlace()) continue;
     if (written.empty()) StopIfInterrupted();
-    if (!file->WriteInPlace()) {
+    bool opened = false;
+    try {
+      opened = file->WriteInPlace();
+    } catch (const InputError& error) {
+      if (written.empty()) throw;
+      throw late(error.what());
+    }
+    if (!opened) {
       if (written.empty()) StopIfInterrupted();
       continue;
     }
@@ -281,9 +292,7 @@ void StagedOutputs::Commit() {
     if (std::rename(file->temporary.c_str(), file->target.path.c_str()) != 0) {
       const int error = errno;
       if (written.empty()) file->Fail(error);
-      std::string message = CannotWrite(file->output);
-      message.append(": ").append(std::strerror(error)).append(" (already written: ");
-      throw InputError(message.append(written).append(")"));
+      throw late(CannotWrite(file->output) + ": " + std::strerror(error));
     }
     file->temporary.clear();
     note(*file);

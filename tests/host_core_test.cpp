@@ -107,6 +107,28 @@ TEST(BlockStore, KeepsEachObjectInPlaceAndDestroysEachOnce) {
   EXPECT_EQ(Counted::live, 0) << "a store that goes destroys what it holds";
 }
 
+// Under AddressSanitizer the store's regions are watched as the heap is: a
+// write past the last object made, or through a handle kept across Clear, is
+// reported.
+TEST(BlockStoreDeathTest, AnAccessOutsideTheObjectsMadeIsReportedUnderTheSanitizer) {
+#ifndef VANTREL_ADDRESS_SANITIZER
+  GTEST_SKIP() << "only the sanitizer build watches the store's regions";
+#else
+  sim::BlockStore<Counted> store;
+  Counted& last = store.Make();
+  EXPECT_DEATH((&last)[1].value = 1, "use-after-poison");
+  store.Clear();
+  store.Make();
+  Counted& kept = store.Make();
+  store.Clear();
+  // The next region is often mapped where the last one was; else the old
+  // one is no longer mapped at all.
+  sim::BlockStore<Counted> other;
+  other.Make();
+  EXPECT_DEATH(kept.value = 1, "use-after-poison|SEGV");
+#endif
+}
+
 TEST(World, KeepsHandlesInPlaceAndFindsEveryNameThroughGrowthAndRemoval) {
   sim::World& world = sim::world();
   world.Clear();

@@ -16,7 +16,34 @@
 
 #include "core/memory_regions.h"
 
+// Whether AddressSanitizer is on: g++ says so by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTREL_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTREL_ADDRESS_SANITIZER
+#endif
+#endif
+#ifdef VANTREL_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace sim {
+
+// AddressSanitizer watches the heap, not memory mapped from the system: the
+// store tells it which bytes of its regions are objects made, so that an
+// access past the last object, or through a handle kept across Clear into a
+// region mapped again at the same address, is reported as on the heap.
+inline void MarkUnmade([[maybe_unused]] const void* start, [[maybe_unused]] size_t bytes) {
+#ifdef VANTREL_ADDRESS_SANITIZER
+  __asan_poison_memory_region(start, bytes);
+#endif
+}
+inline void MarkMade([[maybe_unused]] const void* start, [[maybe_unused]] size_t bytes) {
+#ifdef VANTREL_ADDRESS_SANITIZER
+  __asan_unpoison_memory_region(start, bytes);
+#endif
+}
 
 template <typename T>
 class BlockStore {
@@ -36,6 +63,7 @@ class BlockStore {
   // A new default-constructed object after the others; its address is stable.
   T& Make() {
     Reserve();
+    MarkMade(blocks_.back() + used_, sizeof(T));
     T* object = new (blocks_.back() + used_) T();
     ++used_;
     return *object;
@@ -47,7 +75,12 @@ class BlockStore {
   // Destroys every object and gives the regions back.
   void Clear() {
     for (size_t index = 0; index < size(); ++index) (*this)[index].~T();
-    for (const Region& region : regions_) memory::FreeRegion(region.start, region.bytes);
+    // Clean before the region goes back: whatever the system maps there next
+    // is not the store's.
+    for (const Region& region : regions_) {
+      MarkMade(region.start, region.bytes);
+      memory::FreeRegion(region.start, region.bytes);
+    }
     regions_.clear();
     blocks_.clear();
     used_ = 0;
@@ -73,6 +106,7 @@ class BlockStore {
       const size_t bytes = std::clamp(blocks_.size() * kBlockBytes, kBlockBytes, kRegionBytes);
       void* start = memory::AllocateRegion(bytes);
       if (start == nullptr) throw std::bad_alloc();
+      MarkUnmade(start, bytes);  // no object yet
       regions_.push_back({start, bytes});
       blocks_left_ = bytes / kBlockBytes;
       next_block_ = static_cast<T*>(start);

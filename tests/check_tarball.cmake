@@ -11,7 +11,8 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/support/unpacked_addon.cmake)
 
 set(expected_files Config/Vessels/vantrel.cfg LICENSE Meshes/Quendrall/vantrel.msh
-  Modules/vantrel.so README.txt bin/vantrel-sim examples/demo.scn examples/demo.timeline)
+  Modules/vantrel.so README.txt bin/vantrel-sim examples/demo.scn examples/demo.timeline
+  share/man/man1/vantrel-sim.1)
 
 get_filename_component(BUILD_DIR ${BUILD_DIR} ABSOLUTE)
 if(CPACK)

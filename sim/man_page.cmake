@@ -1,0 +1,19 @@
+# vantrel-sim's manual page, made by help2man from its --help and the first
+# line of its --version (the lines after it name the modules of the tree it
+# runs in, which an installed page does not show).
+#
+# Usage: cmake -D PROGRAM=<vantrel-sim> -D HELP2MAN=<help2man> -D OUTPUT=<page.1>
+#              -P man_page.cmake
+
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${PROGRAM} --version OUTPUT_VARIABLE version RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --version ended with status ${status}")
+endif()
+string(REGEX REPLACE "\n.*" "" version "${version}")
+execute_process(COMMAND ${HELP2MAN} --no-info --version-string=${version}
+    "--name=fly the vantrel vessel module in a stand-in simulator" --output=${OUTPUT} ${PROGRAM}
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${HELP2MAN} ended with status ${status}")
+endif()

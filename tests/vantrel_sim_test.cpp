@@ -845,6 +845,38 @@ TEST_F(VantrelSim, AReaderThatStopsEndsTheRunByABrokenPipe) {
   EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
+// A reader that stops early while the commit writes to it cuts that text
+// short as a signal would: every file is still renamed into place, and then
+// the program ends by SIGPIPE.
+TEST_F(VantrelSim, AReaderThatStopsDuringTheCommitLetsItFinish) {
+  std::string scenario = "BEGIN_SHIPS\nRing:vantrel\nEND\n";
+  for (int payload = 0; payload < 20000; ++payload) {
+    scenario.append("P").append(std::to_string(payload)).append(":payload\n  MASS 1\nEND\n");
+  }
+  WriteFile(dir / "many.scn", scenario + "END_SHIPS\n");
+  WriteFile(dir / "ring.svg", "OLD\n");
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe(ends), 0);
+  const pid_t process = StartIntoPipe({VANTREL_SIM_PATH, dir / "many.scn", "--table", "csv",
+                                       "--save", "/dev/stdout", "--ring", dir / "ring.svg"},
+                                      ends, dir / "err.txt");
+  close(ends[1]);
+  // The table, whole, and then the reader stops: the save's text written in
+  // the commit finds no reader.
+  std::string got;
+  char buffer[256];
+  while (got.find("Ring,load") == std::string::npos || got.back() != '\n') {
+    const ssize_t count = read(ends[0], buffer, sizeof buffer);
+    if (count <= 0) break;
+    got.append(buffer, static_cast<size_t>(count));
+  }
+  close(ends[0]);
+  EXPECT_EQ(SignalThatEnded(process), SIGPIPE);
+  EXPECT_EQ(ReadFile(dir / "err.txt"), "");
+  EXPECT_EQ(ReadFile(dir / "ring.svg").rfind("<svg", 0), 0U)
+      << "the ring was not renamed into place";
+}
+
 // SIGINT, SIGTERM or SIGHUP during a run: every temporary output goes, no
 // folder is made, nothing is replaced, and the program ends by the signal
 // (a shell reports 128 + its number).

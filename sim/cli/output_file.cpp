@@ -193,13 +193,16 @@ struct StagedOutputs::Staged {
 
   // Writes the text into the device or FIFO. Opening a FIFO waits for its
   // reader, and a reader may stop reading: an ending signal stops either
-  // wait. Gives false when a signal stopped the wait for the open; true once
-  // the target was open, its text whole or cut short by a signal.
+  // wait, and a reader that stops early sends one (SIGPIPE). Gives false when
+  // a signal stopped the wait for the open; true once the target was open,
+  // its text whole or cut short by a signal.
   bool WriteInPlace() const {
     const int descriptor = open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0 && errno == EINTR && EndingSignal() != 0) return false;
     if (descriptor < 0) Fail(errno);
-    const bool written = CopyAll(stream, descriptor) || (errno == EINTR && EndingSignal() != 0);
+    // A write that an ending signal stopped, or one that a reader who
+    // stopped reading broke (SIGPIPE), is the text cut short.
+    const bool written = CopyAll(stream, descriptor) || EndingSignal() != 0;
     const int error = errno;
     if (close(descriptor) != 0 || !written) Fail(written ? errno : error);
     return true;

@@ -135,18 +135,26 @@ bool StillRunning(pid_t process) {
   return waitpid(process, &status, WNOHANG) == 0;
 }
 
-// Waits until the process is blocked in the system call of that number (as
-// /proc shows it), for at most ten seconds; gives whether it was.
-bool WaitUntilBlockedIn(pid_t process, long system_call) {
+// Waits until the process is blocked in one of the system calls of those
+// numbers (as /proc shows it), for at most ten seconds; gives whether it was.
+bool WaitUntilBlockedIn(pid_t process, std::initializer_list<long> system_calls) {
   const std::string file = "/proc/" + std::to_string(process) + "/syscall";
   for (int wait = 0; wait < 1000; ++wait) {
     std::ifstream status(file);
     long number = -1;
-    if (status >> number && number == system_call) return true;
+    if (status >> number &&
+        std::find(system_calls.begin(), system_calls.end(), number) != system_calls.end()) {
+      return true;
+    }
     usleep(10000);
   }
   return false;
 }
+
+// The system calls a commit waits in: for a FIFO's reader to come (the open
+// tried again between pauses), or for a reader to read.
+const std::initializer_list<long> kCommitWaits = {SYS_nanosleep, SYS_clock_nanosleep, SYS_poll,
+                                                  SYS_ppoll};
 
 // Waits until the folder holds a file whose name starts with the prefix, for
 // at most twenty seconds; gives whether it did.
@@ -958,12 +966,35 @@ TEST_F(VantrelSim, ASignalStopsTheWaitForAFifosReader) {
       Start({VANTREL_SIM_PATH, kDemoScenario, "--save", dir / "fifo", "--ring", dir / "kept.svg"},
             dir / "stdout.txt", dir / "err.txt");
   ASSERT_GT(process, 0);
-  EXPECT_TRUE(WaitUntilBlockedIn(process, SYS_openat));
+  EXPECT_TRUE(WaitUntilBlockedIn(process, kCommitWaits));
   kill(process, SIGINT);
   EXPECT_EQ(SignalThatEnded(process), SIGINT);
   EXPECT_EQ(ReadFile(dir / "err.txt"), "");
   EXPECT_EQ(ReadFile(dir / "kept.svg"), "old\n");
   EXPECT_EQ(Files(), (std::vector<std::string>{"err.txt", "fifo", "kept.svg", "stdout.txt"}));
+}
+
+// A signal that stops the commit's write to a FIFO whose reader does not
+// read stops the wait for the next FIFO's reader too, however long after:
+// the commit finishes without it and the program ends by the signal.
+TEST_F(VantrelSim, ASignalStopsEveryWaitOfTheCommit) {
+  ASSERT_EQ(mkfifo((dir / "trace.csv").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir / "ring.svg").c_str(), 0600), 0);
+  const pid_t reader =
+      Start({"sh", "-c", "exec sleep 60 < \"$0\"", dir / "trace.csv"}, "/dev/null", "/dev/null");
+  ASSERT_GT(reader, 0);
+  const pid_t process =
+      Start({VANTREL_SIM_PATH, kDemoScenario, "--do", "step 20000 0.1", "--trace",
+             dir / "trace.csv", "--ring", dir / "ring.svg", "--save", dir / "kept.scn"},
+            dir / "stdout.txt", dir / "err.txt");
+  ASSERT_GT(process, 0);
+  EXPECT_TRUE(WaitUntilBlockedIn(process, {SYS_write, SYS_poll, SYS_ppoll}));
+  kill(process, SIGTERM);
+  EXPECT_EQ(SignalThatEnded(process), SIGTERM);
+  kill(reader, SIGKILL);
+  Wait(reader);
+  EXPECT_EQ(ReadFile(dir / "err.txt"), "");
+  EXPECT_TRUE(fs::is_regular_file(dir / "kept.scn")) << "the commit did not finish";
 }
 
 // Once a FIFO's reader is there, the commit has begun: a signal then cuts
@@ -1094,7 +1125,7 @@ TEST_F(VantrelSim, ASignalEndsARunWaitingToReadItsScenario) {
   // A writer that writes nothing, so that the program's read waits.
   const int writer = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
-  EXPECT_TRUE(WaitUntilBlockedIn(process, SYS_read));
+  EXPECT_TRUE(WaitUntilBlockedIn(process, {SYS_read}));
   kill(process, SIGINT);
   EXPECT_EQ(SignalThatEnded(process), SIGINT);
   close(writer);

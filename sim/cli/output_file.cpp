@@ -1,12 +1,14 @@
 #include "cli/output_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string_view>
@@ -109,6 +111,13 @@ std::string Identity(const Target& target) {
 
 // Gives up, with EINTR, when an ending signal has come: a reader that does
 // not read must not hold the program.
+// How long a wait for a FIFO's reader, or for a reader to read, sleeps
+// between looks at the ending signals: no signal, however it falls between a
+// look and the wait, holds the program longer.
+const int kWaitMilliseconds = 10;
+
+// Writes the whole text to a descriptor opened non-blocking; false, with
+// errno, when a write fails or an ending signal came first (EINTR).
 bool WriteAll(int descriptor, std::string_view text) {
   size_t written = 0;
   while (written < text.size()) {
@@ -117,11 +126,30 @@ bool WriteAll(int descriptor, std::string_view text) {
       return false;
     }
     const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready = {descriptor, POLLOUT, 0};
+      poll(&ready, 1, kWaitMilliseconds);
+      continue;
+    }
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return false;
     written += static_cast<size_t>(count);
   }
   return true;
+}
+
+// Opens a device or FIFO to write, non-blocking. A FIFO without a reader
+// yet is opened again until one comes; -1 with errno when the open fails or
+// an ending signal came first (EINTR).
+int OpenInPlace(const std::string& path) {
+  while (EndingSignal() == 0) {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor >= 0 || errno != ENXIO) return descriptor;
+    const timespec pause = {0, kWaitMilliseconds * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
+  errno = EINTR;
+  return -1;
 }
 
 // Copies what the stream holds, from its start, to the descriptor.
@@ -197,7 +225,7 @@ struct StagedOutputs::Staged {
   // a signal stopped the wait for the open; true once the target was open,
   // its text whole or cut short by a signal.
   bool WriteInPlace() const {
-    const int descriptor = open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
+    const int descriptor = OpenInPlace(target.path);
     if (descriptor < 0 && errno == EINTR && EndingSignal() != 0) return false;
     if (descriptor < 0) Fail(errno);
     // A write that an ending signal stopped, or one that a reader who

@@ -64,6 +64,22 @@ TEST(World, FindsTheEarliestVesselOfANameAndForgetsARemovedOne) {
   world.Clear();
 }
 
+// Three of one name: the second taken out of the name's chain leaves the
+// third in it, found once the first goes too.
+TEST(World, FindsTheThirdOfANameOnceTheFirstAndSecondAreGone) {
+  sim::World& world = sim::world();
+  world.Clear();
+  VesselObject& first = world.AddVessel("Triple", sim::kPayloadClass);
+  VesselObject& second = world.AddVessel("Triple", sim::kPayloadClass);
+  VesselObject& third = world.AddVessel("Triple", sim::kPayloadClass);
+  world.AddVessel("Other", sim::kPayloadClass);
+  world.RemoveVessel(second);
+  EXPECT_EQ(world.Find("Triple"), &first);
+  world.RemoveVessel(first);
+  EXPECT_EQ(world.Find("Triple"), &third);
+  world.Clear();
+}
+
 // Thousands of vessels, past a block and past the index's growth: every
 // handle stays where it was, the vessels made in a row lie in a row, and
 // every name is found after others around it are removed.

@@ -441,6 +441,7 @@ TEST_F(VantrelSim, ErrorsAreOneLineWithTheirExitStatusAndLeaveNothingBehind) {
        2,
        "--hud-size: bad HUD size \"wide\""},
       {"HUD picture not SVG", "", "", {"--hud", dir / "hud.png"}, 2, "must be .svg"},
+      {"mesh picture not SVG", "", "", {"--mesh", dir / "mesh.png"}, 2, "must be .svg"},
       {"HUD picture with .svg inside its name", "", "", {"--hud", dir / "h.svg.png"}, 2, ".svg"},
       {"hud event with words after its mode",
        "",
@@ -829,6 +830,28 @@ TEST_F(VantrelSim, StandardOutputThatFailsIsAnError) {
               "vantrel-sim: cannot write standard output: No space left on device\n");
     EXPECT_EQ(ReadFile(dir / "kept.scn"), "old\n");
   }
+}
+
+// A scenario line longer than many reads (the first takes 16 KiB) reaches
+// its vessel whole, and a save of more than the writer's block (64 KiB) is
+// written once, byte for byte as it reads back.
+TEST_F(VantrelSim, LongLinesAndLargeSavesCrossTheirBlocksWhole) {
+  const std::string note = "NOTE " + std::string(300000, 'x') + "y";
+  std::string scenario = "BEGIN_SHIPS\nRing:vantrel\n  " + note + "\nEND\n";
+  for (int payload = 0; payload < 5000; ++payload) {
+    scenario.append("P").append(std::to_string(payload)).append(":payload\n  MASS 1\nEND\n");
+  }
+  WriteFile(dir / "in.scn", scenario + "END_SHIPS\n");
+  ASSERT_EQ(Run({dir / "in.scn", "--save", dir / "out.scn"}).status, 0);
+  const std::string saved = ReadFile(dir / "out.scn");
+  const size_t at = saved.find("  " + note + "\n");
+  ASSERT_NE(at, std::string::npos) << "the ring's line did not come back whole";
+  EXPECT_EQ(saved.find(note, at + 2 + note.size()), std::string::npos) << "came back twice";
+  EXPECT_EQ(saved.find("BEGIN_SHIPS", 1), std::string::npos) << "a block was written twice";
+  EXPECT_NE(saved.find("\nP4999:payload\n  MASS 1\n  STATUS Orbiting Earth\nEND\nEND_SHIPS\n"),
+            std::string::npos);
+  ASSERT_EQ(Run({dir / "out.scn", "--save", dir / "again.scn"}).status, 0);
+  EXPECT_EQ(ReadFile(dir / "again.scn"), saved);
 }
 
 // A reader that stops early ends the run as it ends a filter: by SIGPIPE,

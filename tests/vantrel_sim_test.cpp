@@ -832,6 +832,31 @@ TEST_F(VantrelSim, StandardOutputThatFailsIsAnError) {
   }
 }
 
+// With several rings, --hud-dir writes a frame of every ring for every hud
+// event, each captioned with its ring and its event's size.
+TEST_F(VantrelSim, HudFramesShowEveryRingAtEveryEvent) {
+  WriteFile(dir / "three.scn",
+            "BEGIN_SHIPS\nA:vantrel\nEND\nB:vantrel\nEND\nC:vantrel\nEND\nEND_SHIPS\n");
+  ASSERT_EQ(Run({dir / "three.scn", "--do", "hud 100x80", "--do", "hud 200x150", "--hud-dir",
+                 dir / "frames"})
+                .status,
+            0);
+  std::vector<std::string> captions;
+  for (const auto& entry : fs::directory_iterator(dir / "frames")) {
+    // The caption is the frame's last text: "RING · t = ... · HUD W × H · mode M".
+    const std::string frame = ReadFile(entry.path());
+    const size_t start = frame.find('>', frame.rfind("<text")) + 1;
+    const std::string caption = frame.substr(start, frame.rfind("</text>") - start);
+    ASSERT_NE(caption.find("HUD"), std::string::npos) << entry.path() << ": " << caption;
+    captions.push_back(caption.substr(0, 1) + caption.substr(caption.find("HUD")));
+  }
+  std::sort(captions.begin(), captions.end());
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{"AHUD 100 × 80 · mode 1", "AHUD 200 × 150 · mode 1",
+                                      "BHUD 100 × 80 · mode 1", "BHUD 200 × 150 · mode 1",
+                                      "CHUD 100 × 80 · mode 1", "CHUD 200 × 150 · mode 1"}));
+}
+
 // A scenario line longer than many reads (the first takes 16 KiB) reaches
 // its vessel whole, and a save of more than the writer's block (64 KiB) is
 // written once, byte for byte as it reads back.

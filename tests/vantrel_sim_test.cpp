@@ -832,6 +832,33 @@ TEST_F(VantrelSim, StandardOutputThatFailsIsAnError) {
   }
 }
 
+// Every output is synced before it is renamed over its target, as strace
+// sees the program's calls; skipped where the machine lets no process trace.
+TEST_F(VantrelSim, EveryOutputIsSyncedBeforeItIsRenamed) {
+  const fs::path calls = dir / "calls.txt";
+  const Result result =
+      Run({kDemoScenario, "--save", dir / "out.scn", "--ring", dir / "ring.svg", "--polar",
+           dir / "polar.csv"},
+          VANTREL_SIM_PATH,
+          {"strace", "-f", "-y", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2", "-o",
+           calls.string()});
+  if (result.status != 0 && result.err.find("strace") != std::string::npos) {
+    GTEST_SKIP() << result.err;
+  }
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string trace = ReadFile(calls);
+  int renamed = 0;
+  for (size_t at = trace.find("rename"); at != std::string::npos;
+       at = trace.find("rename", at + 1)) {
+    const size_t from = trace.find('"', at) + 1;
+    const std::string temporary = trace.substr(from, trace.find('"', from) - from);
+    const size_t synced = trace.find("<" + temporary + ">) = 0");
+    EXPECT_LT(synced, at) << temporary << " was renamed unsynced:\n" << trace;
+    ++renamed;
+  }
+  EXPECT_EQ(renamed, 3) << trace;
+}
+
 // With several rings, --hud-dir writes a frame of every ring for every hud
 // event, each captioned with its ring and its event's size.
 TEST_F(VantrelSim, HudFramesShowEveryRingAtEveryEvent) {

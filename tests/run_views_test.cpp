@@ -298,6 +298,27 @@ TEST(RingPicture, EachRingHasAPlaceOfItsOwn) {
   for (size_t i = 0; i < rings.size(); ++i) {
     EXPECT_NE(svg.find(">Ring" + std::to_string(i) + "</text>"), std::string::npos);
   }
+  // The whole of each ring's picture, its header, panels and legend: from
+  // the top of its first element to the bottom of its last, every element
+  // after its header and before the next ring's.
+  std::vector<std::pair<double, double>> wholes;
+  const std::regex element(
+      R"re(<(text|rect) [^>]*?y="([-\d.]+)"(?: [^>]*?height="([-\d.]+)")?(?:[^>]*?font-size="([\d.]+)")?)re");
+  for (std::sregex_iterator match(svg.begin(), svg.end(), element), end; match != end; ++match) {
+    const bool header = match->str().find("font-size=\"18\"") != std::string::npos;
+    const double y = std::stod((*match)[2]);
+    const double size = (*match)[4].matched ? std::stod((*match)[4]) : 12.0;
+    const double top = (*match)[1] == "text" ? y - size : y;
+    const double bottom = (*match)[1] == "text" ? y + size / 3 : y + std::stod((*match)[3]);
+    if (header) wholes.emplace_back(top, bottom);
+    if (wholes.empty()) continue;
+    wholes.back().first = std::min(wholes.back().first, top);
+    wholes.back().second = std::max(wholes.back().second, bottom);
+  }
+  ASSERT_EQ(wholes.size(), rings.size()) << "a header a ring";
+  for (size_t ring = 1; ring < wholes.size(); ++ring) {
+    EXPECT_GE(wholes[ring].first, wholes[ring - 1].second) << "ring " << ring << "\n" << svg;
+  }
 }
 
 TEST(HudFrame, CaptionSitsBelowTheHudArea) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -830,6 +831,32 @@ TEST_F(VantrelSim, StandardOutputThatFailsIsAnError) {
               "vantrel-sim: cannot write standard output: No space left on device\n");
     EXPECT_EQ(ReadFile(dir / "kept.scn"), "old\n");
   }
+}
+
+// The trace keeps one entry for a stretch of steps that change nothing, with
+// --mass-plot too: twenty times the steps take no more memory.
+TEST_F(VantrelSim, StepsThatChangeNothingTakeNoMoreMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer holds what is freed in quarantine, so its memory grows";
+#else
+  const auto peak_kilobytes = [this](int steps) {
+    const pid_t process =
+        Start({VANTREL_SIM_PATH, kDemoScenario, "--do", "step " + std::to_string(steps) + " 0.01",
+               "--trace", dir / "trace.csv", "--mass-plot", dir / "mass.svg"},
+              "/dev/null", dir / "err.txt");
+    int status = 0;
+    rusage usage{};
+    const bool ended = wait4(process, &status, 0, &usage) == process && WIFEXITED(status) &&
+                       WEXITSTATUS(status) == 0;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): glibc's rusage
+    return ended ? usage.ru_maxrss : -1L;
+  };
+  const long few = peak_kilobytes(10000);
+  const long many = peak_kilobytes(200000);
+  ASSERT_GT(few, 0) << ReadFile(dir / "err.txt");
+  ASSERT_GT(many, 0) << ReadFile(dir / "err.txt");
+  EXPECT_LT(many - few, 4096) << few << " KiB for 10,000 steps, " << many << " KiB for 200,000";
+#endif
 }
 
 // Every output is synced before it is renamed over its target, as strace

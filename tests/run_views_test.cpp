@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <limits>
 #include <random>
 #include <regex>
@@ -43,6 +45,26 @@ sim::EventRecord Loaded(const std::string& vessel, const std::string& payload) {
 size_t ColumnOf(const std::string& line, const std::string& text) {
   const size_t at = line.find(text);
   return at == std::string::npos ? at : sim::DisplayWidth(line.substr(0, at));
+}
+
+// How much longer a view takes for sixteen times the items: about 16 when its
+// cost grows with the items, 256 when with their square. Processor time per
+// call, each the least of three trials of calls over at least 20 ms.
+double SixteenfoldCost(size_t items, const std::function<size_t(size_t)>& view) {
+  const auto seconds_per_call = [&view](size_t count) {
+    double least = std::numeric_limits<double>::infinity();
+    size_t made = 0;
+    for (int trial = 0; trial < 3; ++trial) {
+      const std::clock_t start = std::clock();
+      std::clock_t now = start;
+      int calls = 0;
+      for (; now - start < CLOCKS_PER_SEC / 50; now = std::clock(), ++calls) made += view(count);
+      least = std::min(least, static_cast<double>(now - start) / CLOCKS_PER_SEC / calls);
+    }
+    EXPECT_GT(made, 0U);
+    return least;
+  };
+  return seconds_per_call(16 * items) / seconds_per_call(items);
 }
 
 TEST(RunTable, TextColumnsLineUpForAnyNameLength) {
@@ -233,6 +255,22 @@ TEST(MassPlot, HoldsEachMassUntilTheStepThatChangesIt) {
   EXPECT_NE(svg.find(">200.00 kg<"), std::string::npos) << svg;
   EXPECT_NE(svg.find(">time (s)<"), std::string::npos);
   EXPECT_NE(svg.find(">empty mass (kg)<"), std::string::npos);
+}
+
+// Each ring's releases are found by its name without reading every ring.
+TEST(MassPlot, CostGrowsWithTheRingsNotTheirSquare) {
+  const auto plot = [](size_t rings) {
+    sim::RunTrace trace;
+    trace.port_ids = {"PL1"};
+    trace.stretches = {{0.0, 0.0, 1, {}}};
+    std::vector<sim::RingRecord> records(rings);
+    for (size_t i = 0; i < rings; ++i) {
+      records[i].vessel = "Ring " + std::to_string(i);
+      trace.stretches[0].vessels.push_back({records[i].vessel, "PL1", 200, {{"", 0}}});
+    }
+    return sim::MassPlotSvg(trace, records).size();
+  };
+  EXPECT_LT(SixteenfoldCost(500, plot), 64);
 }
 
 TEST(RingPicture, EachPortSitsOutInItsOwnDirection) {

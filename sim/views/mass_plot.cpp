@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <map>
+#include <string_view>
 
 #include "text_formats.h"
 
@@ -105,6 +107,10 @@ std::string MassPlotSvg(const RunTrace& trace, const std::vector<RingRecord>& ri
   std::string svg = SvgStart(kWidth, kHeight) +
                     SvgText(kLeft, 30, "Empty mass over the run", heading) +
                     panel.Axes("time (s)", "empty mass (kg)");
+  // Each vessel's rings found by its name without reading every ring; a
+  // name's rings keep their order.
+  std::multimap<std::string_view, const RingRecord*> rings_by_name;
+  for (const RingRecord& ring : rings) rings_by_name.emplace(ring.vessel, &ring);
   std::vector<double> label_rows;
   Marks marks;
   std::string curves_svg;
@@ -114,11 +120,10 @@ std::string MassPlotSvg(const RunTrace& trace, const std::vector<RingRecord>& ri
   for (size_t vessel = 0; vessel < vessels; ++vessel) {
     const char* colour = kColours[vessel % std::size(kColours)];
     const std::string& name = trace.stretches.front().vessels[vessel].vessel;
-    for (const RingRecord& ring : rings) {
-      if (ring.vessel == name) {
-        AddReleaseMarks(panel, ring.releases, vessels > 1 ? colour : kReleaseColour, label_rows,
-                        marks);
-      }
+    const auto [first, last] = rings_by_name.equal_range(name);
+    for (auto ring = first; ring != last; ++ring) {
+      AddReleaseMarks(panel, ring->second->releases, vessels > 1 ? colour : kReleaseColour,
+                      label_rows, marks);
     }
     curves_svg += panel.Curve(curves[vessel], colour, 2.4);
     const auto& [time, mass] = curves[vessel].back();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "text_formats.h"
 
@@ -17,33 +18,70 @@ const double kTickLength = 4;
 // their neighbours are left out: the picture is the same and much smaller.
 const double kCurveTolerance = 0.1;
 
-double DistanceFromSegment(std::pair<double, double> point, std::pair<double, double> start,
-                           std::pair<double, double> end) {
-  const double dx = end.first - start.first;
-  const double dy = end.second - start.second;
-  const double length = std::hypot(dx, dy);
-  if (length < 1e-12) return std::hypot(point.first - start.first, point.second - start.second);
-  return std::fabs(dx * (start.second - point.second) - dy * (start.first - point.first)) / length;
-}
+const double kPi = 3.14159265358979323846;
 
-// The points, on the page, without those the tolerance lets go.
+// The lines through a curve's start point that pass within the tolerance of
+// every point after it, as the directions of those lines, angles modulo pi:
+// narrowed point by point, so a long straight run costs its length, not its
+// length squared.
+class LinesThroughStart {
+ public:
+  explicit LinesThroughStart(std::pair<double, double> start) : start_(std::move(start)) {}
+
+  // Keeps only the lines that pass within the tolerance of the point.
+  void Pass(std::pair<double, double> point) {
+    const double dx = point.first - start_.first;
+    const double dy = point.second - start_.second;
+    const double distance = std::hypot(dx, dy);
+    if (distance <= kCurveTolerance) return;  // every line through the start does
+    const double spread = std::asin(kCurveTolerance / distance);
+    const double direction = Nearest(std::atan2(dy, dx));
+    low_ = narrowed_ ? std::max(low_, direction - spread) : direction - spread;
+    high_ = narrowed_ ? std::min(high_, direction + spread) : direction + spread;
+    narrowed_ = true;
+  }
+
+  // Whether the line from the start to end is one of them; an end on the
+  // start makes no line, and the points must lie near the start itself.
+  bool Has(std::pair<double, double> end) const {
+    const double dx = end.first - start_.first;
+    const double dy = end.second - start_.second;
+    if (std::hypot(dx, dy) < 1e-12 || !narrowed_) return !narrowed_;
+    const double direction = Nearest(std::atan2(dy, dx));
+    return low_ <= direction && direction <= high_;
+  }
+
+ private:
+  // The angle of the same line nearest the middle of those kept, so that
+  // directions compare without wrapping around.
+  double Nearest(double angle) const {
+    if (!narrowed_) return angle;
+    return angle - kPi * std::round((angle - (low_ + high_) / 2) / kPi);
+  }
+
+  std::pair<double, double> start_;
+  bool narrowed_ = false;
+  double low_ = 0.0;
+  double high_ = 0.0;
+};
+
+// The points, on the page, without those the tolerance lets go: each left
+// out lies near the line between the points kept before and after it.
 PlotPoints Simplified(const PlotPoints& page) {
   PlotPoints kept;
+  if (page.empty()) return kept;
   size_t start = 0;
+  LinesThroughStart lines(page[start]);
   for (size_t end = 1; end < page.size(); ++end) {
-    bool straight = true;
-    for (size_t i = start + 1; i < end && straight; ++i) {
-      straight = DistanceFromSegment(page[i], page[start], page[end]) <= kCurveTolerance;
-    }
-    if (!straight) {
+    if (end - 1 > start) lines.Pass(page[end - 1]);
+    if (!lines.Has(page[end])) {
       kept.push_back(page[start]);
       start = end - 1;
+      lines = LinesThroughStart(page[start]);
     }
   }
-  if (!page.empty()) {
-    kept.push_back(page[start]);
-    if (start + 1 < page.size()) kept.push_back(page.back());
-  }
+  kept.push_back(page[start]);
+  if (start + 1 < page.size()) kept.push_back(page.back());
   return kept;
 }
 

@@ -911,6 +911,19 @@ TEST_F(VantrelSim, HudFramesShowEveryRingAtEveryEvent) {
                                       "CHUD 100 × 80 · mode 1", "CHUD 200 × 150 · mode 1"}));
 }
 
+// Each frame's file is closed once written: more frames than the program may
+// have files open are written all the same.
+TEST_F(VantrelSim, MoreFramesThanOpenFilesAreWritten) {
+  WriteFile(dir / "three.scn",
+            "BEGIN_SHIPS\nA:vantrel\nEND\nB:vantrel\nEND\nC:vantrel\nEND\nEND_SHIPS\n");
+  std::vector<std::string> arguments = {dir / "three.scn", "--hud-dir", dir / "frames"};
+  for (int event = 0; event < 30; ++event) arguments.insert(arguments.end(), {"--do", "hud 64x48"});
+  const Result result = Run(arguments, VANTREL_SIM_PATH, {"prlimit", "--nofile=32", "--"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(fs::exists(dir / "frames" / "hud-90.svg"));
+  EXPECT_FALSE(fs::exists(dir / "frames" / "hud-91.svg"));
+}
+
 // A scenario line longer than many reads (the first takes 16 KiB) reaches
 // its vessel whole, and a save of more than the writer's block (64 KiB) is
 // written once, byte for byte as it reads back.

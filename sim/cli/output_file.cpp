@@ -207,8 +207,10 @@ struct StagedOutputs::Staged {
     }
   }
 
-  // Flushes the text to its file; a temporary file is synced and closed.
+  // Flushes the text to its file; a temporary file is synced and closed,
+  // once.
   void Finish() {
+    if (stream == nullptr) return;
     const int failure = FlushFailure(stream);
     if (failure >= 0) Fail(failure);
     if (temporary.empty()) return;
@@ -284,8 +286,13 @@ std::FILE* StagedOutputs::Stage(const OutputFile& output) {
   return staged_.back()->stream;
 }
 
+void StagedOutputs::Stage(const OutputFile& output, const std::function<void(std::FILE*)>& write) {
+  write(Stage(output));
+  staged_.back()->Finish();
+}
+
 void StagedOutputs::Stage(const OutputFile& output, const std::string& text) {
-  std::fputs(text.c_str(), Stage(output));
+  Stage(output, [&text](std::FILE* stream) { std::fputs(text.c_str(), stream); });
 }
 
 void StagedOutputs::Commit() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,11 @@ class StagedOutputs {
   // Starts an output; gives the stream for its text, which the staged outputs
   // own and which stays open until Commit. Throws InputError as above.
   std::FILE* Stage(const OutputFile& output);
-  // Stages an output whose whole text is at hand.
+  // Stages an output whose text write writes whole; once written, a temporary
+  // file is flushed, synced and closed, so that a run of many outputs holds
+  // few files open. Throws InputError as above.
+  void Stage(const OutputFile& output, const std::function<void(std::FILE*)>& write);
+  // Stages an output whose whole text is at hand, as above.
   void Stage(const OutputFile& output, const std::string& text);
 
   // Every staged text is flushed to its file and synced, its write errors

@@ -110,7 +110,7 @@ void WriteOutputs(const std::vector<Output>& outputs, StagedOutputs& staged, Out
   if (frames) folder.Make();
   for (const Output& output : outputs) {
     StopIfInterrupted();
-    if (output.write) output.write(staged.Stage(output.file));
+    if (output.write) staged.Stage(output.file, output.write);
   }
   staged.Commit();
   folder.Keep();

@@ -17,6 +17,7 @@
 #include "run/flight.h"
 #include "run/scenario_file.h"
 #include "run/timeline.h"
+#include "support/heap.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -30,6 +31,18 @@ std::string ErrorOf(Function f) {
     return error.what();
   }
   return "";
+}
+
+// The path of a file in the folder that holds the text.
+std::string WrittenFile(const ScratchFolder& folder, const char* name, const std::string& text) {
+  std::string path = (folder.path() / name).string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  EXPECT_NE(file, nullptr) << path;
+  if (file != nullptr) {
+    EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+    std::fclose(file);
+  }
+  return path;
 }
 
 // A line's number past the range of a 32-bit int, as a scenario of more than
@@ -77,11 +90,7 @@ TEST(ScenarioFile, AFileReadsAsItsTextAcrossTheReadsBlocks) {
   }
   text += "END_SHIPS";  // and no line end at the very end
   const ScratchFolder folder;
-  const std::string path = (folder.path() / "big.scn").string();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
+  const std::string path = WrittenFile(folder, "big.scn", text);
   const auto as_text = [](const sim::ScenarioEntry& entry) {
     std::string lines = sim::ScenarioBlockText(entry) + std::to_string(entry.line);
     for (const sim::LineNumber number : entry.line_numbers) lines += " " + std::to_string(number);
@@ -95,6 +104,25 @@ TEST(ScenarioFile, AFileReadsAsItsTextAcrossTheReadsBlocks) {
   }
   EXPECT_GT(parsed.size(), 1'500'000U);
   EXPECT_TRUE(read == parsed) << "the file reads otherwise than its text";
+}
+
+// Outside a vessel's block nothing already read is held: long comments
+// before BEGIN_SHIPS, between the blocks and after END_SHIPS take no more
+// memory than a few of the reader's largest reads, each less than one of them.
+TEST(ScenarioFile, TextOutsideTheBlocksIsNotHeld) {
+  std::string comments;
+  while (comments.size() < (6U << 20)) comments += "; " + std::string(78, 'c') + "\n";
+  const std::string text = comments + "BEGIN_SHIPS\n" + comments + "A:payload\n  MASS 1\nEND\n" +
+                           comments + "B:payload\n  MASS 2\nEND\n" + comments + "END_SHIPS\n" +
+                           comments;
+  const ScratchFolder folder;
+  const std::string path = WrittenFile(folder, "padded.scn", text);
+  int blocks = 0;
+  const size_t before = sim::heap_probe().allocated_bytes;
+  sim::ReadScenarioFile(path, [&blocks](const sim::ScenarioEntry&) { ++blocks; });
+  const size_t allocated = sim::heap_probe().allocated_bytes - before;
+  EXPECT_EQ(blocks, 2);
+  EXPECT_LT(allocated, 5U << 20) << "of a file of " << text.size() << " bytes";
 }
 
 TEST(ScenarioFile, MalformedTextIsNamedByLine) {

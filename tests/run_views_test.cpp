@@ -48,6 +48,13 @@ size_t ColumnOf(const std::string& line, const std::string& text) {
   return at == std::string::npos ? at : sim::DisplayWidth(line.substr(0, at));
 }
 
+// The ring picture's whole text.
+std::string WholeRingSvg(const std::vector<sim::RingRecord>& rings) {
+  std::string svg;
+  sim::WriteRingSvg(rings, [&svg](const std::string& part) { svg += part; });
+  return svg;
+}
+
 // How much longer a view takes for sixteen times the items: about 16 when its
 // cost grows with the items, 256 when with their square. Processor time per
 // call, each the least of three trials of calls over at least 20 ms.
@@ -284,7 +291,7 @@ TEST(RingPicture, EachPortSitsOutInItsOwnDirection) {
                 {"W", {-1, 0, 0}, {-1, 0, 0}, "", 0},
                 {"S", {0, -1, 0}, {0, -1, 0}, "", 0}};
   ring.releases = {{"Borealis", 50, "W", 2.5, 0.3}};
-  const std::string svg = sim::RingSvg({ring});
+  const std::string svg = WholeRingSvg({ring});
   // A box's id is written at its top left corner.
   const auto place = [&](const std::string& id) {
     const size_t at = svg.find(">" + id + "</text>");
@@ -309,6 +316,23 @@ TEST(RingPicture, EachPortSitsOutInItsOwnDirection) {
   EXPECT_NE(svg.find(">selected</text>"), std::string::npos);
 }
 
+// The picture is handed over a ring at a time: however many rings, no part
+// is much longer than one ring's (their places take more digits further down).
+TEST(RingPicture, IsHandedOverOneRingAtATime) {
+  const auto longest_part = [](size_t count) {
+    std::vector<sim::RingRecord> rings(count);
+    for (sim::RingRecord& ring : rings) {
+      ring.vessel = "Ring";
+      ring.ports = {{"E", {1, 0, 0}, {1, 0, 0}, "Aurora", 100}};
+    }
+    size_t longest = 0;
+    sim::WriteRingSvg(
+        rings, [&longest](const std::string& part) { longest = std::max(longest, part.size()); });
+    return longest;
+  };
+  EXPECT_LT(longest_part(40), 2 * longest_part(1));
+}
+
 // Several rings, each in a place of its own: no panel of one overlaps
 // another's, and all lie within the picture.
 TEST(RingPicture, EachRingHasAPlaceOfItsOwn) {
@@ -317,7 +341,7 @@ TEST(RingPicture, EachRingHasAPlaceOfItsOwn) {
     rings[i].vessel = "Ring" + std::to_string(i);
     rings[i].ports = {{"E", {1, 0, 0}, {1, 0, 0}, "", 0}, {"Z", {0, 0, 2}, {1, 0, 0}, "", 0}};
   }
-  const std::string svg = sim::RingSvg(rings);
+  const std::string svg = WholeRingSvg(rings);
   const double height = std::stod(svg.substr(svg.find("height=\"") + 8));
   // Each panel's top and bottom, from its rect (x, y, width, height).
   std::vector<std::pair<double, double>> panels;

@@ -56,8 +56,11 @@ std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
   }
   if (!options.trace.empty()) outputs.push_back({{"--trace", options.trace}, nullptr});
   if (!options.ring.empty()) {
-    outputs.push_back(
-        {{"--ring", options.ring}, Text([] { return RingSvg(RecordRings(world())); })});
+    outputs.push_back({{"--ring", options.ring}, [](std::FILE* out) {
+                         WriteRingSvg(RecordRings(world()), [out](const std::string& part) {
+                           std::fputs(part.c_str(), out);
+                         });
+                       }});
   }
   if (!options.mass_plot.empty()) {
     outputs.push_back({{"--mass-plot", options.mass_plot}, Text([&] {

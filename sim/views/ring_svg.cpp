@@ -227,20 +227,21 @@ std::string Ring(const RingRecord& ring, double top) {
 
 }  // namespace
 
-std::string RingSvg(const std::vector<RingRecord>& rings) {
+void WriteRingSvg(const std::vector<RingRecord>& rings,
+                  const std::function<void(const std::string&)>& write) {
   size_t columns = 1;
   for (const RingRecord& ring : rings) columns = std::max(columns, Tiers(ring).size());
   const double width = std::max(3.0, static_cast<double>(columns)) * kPanelWidth + 2 * kMargin;
   const double height = static_cast<double>(std::max<size_t>(1, rings.size())) * RingHeight();
-  std::string svg = SvgStart(width, height);
+  write(SvgStart(width, height));
   for (size_t i = 0; i < rings.size(); ++i) {
-    svg += Ring(rings[i], static_cast<double>(i) * RingHeight());
+    write(Ring(rings[i], static_cast<double>(i) * RingHeight()));
   }
   if (rings.empty()) {
-    svg += SvgText(kMargin, 40, "No vessel of a module's class in the scenario.",
-                   Style(14, kMutedText));
+    write(SvgText(kMargin, 40, "No vessel of a module's class in the scenario.",
+                  Style(14, kMutedText)));
   }
-  return svg + SvgEnd();
+  write(SvgEnd());
 }
 
 }  // namespace sim

@@ -4,6 +4,7 @@
 // where they left.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 
 namespace sim {
 
-std::string RingSvg(const std::vector<RingRecord>& rings);
+// Hands the picture's text to write in parts, one ring's at a time, so that
+// a picture of many rings is never held whole.
+void WriteRingSvg(const std::vector<RingRecord>& rings,
+                  const std::function<void(const std::string&)>& write);
 
 }  // namespace sim

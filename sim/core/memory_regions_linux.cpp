@@ -1,6 +1,7 @@
 // Regions on Linux: anonymous mappings; those that span a large page start
 // on its boundary and are advised to use large pages.
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -24,15 +25,16 @@ char* Map(std::size_t bytes) {
 void* AllocateRegion(std::size_t bytes) {
   if (bytes < kLargePage) return Map(bytes);
   const std::size_t span = RoundUp(bytes, kLargePage);
-  // One large page more is mapped and the parts before and after the
-  // aligned span are given back.
-  char* whole = Map(span + kLargePage);
+  // As much more is mapped as an aligned span can need, and the parts before
+  // and after it are given back.
+  const std::size_t extra = kLargePage - static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  char* whole = Map(span + extra);
   if (whole == nullptr) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(whole);
   const std::size_t before = RoundUp(start, kLargePage) - start;
   char* region = whole + before;
   if (before != 0) munmap(whole, before);
-  munmap(region + span, kLargePage - before);
+  if (before != extra) munmap(region + span, extra - before);
   // Only advice: where the system has no large pages to give, small ones
   // serve as before.
   madvise(region, span, MADV_HUGEPAGE);

@@ -138,23 +138,16 @@ class CallerPrecision : public LoadedModule,
   }
 
   void SweepDrag(const VesselObject& ring, Results& results) const {
-    const char* const airfoils[] = {"vertical", "horizontal"};
-    int airfoil_index = 0;
-    for (const auto& airfoil : ring.definition()->airfoils) {
-      const std::string name = std::string(airfoils[airfoil_index++]) + " airfoil's drag";
-      for (const double mach : x87::kMachs) {
-        for (int index = 0; index < x87::kSweepCount; ++index) {
-          const double aoa = x87::SweepAngle(index);
+    x87::ForEachSweepPoint(
+        ring, [&](const char* name, const AirfoilObject& airfoil, double aoa, double mach) {
           double cl = 0.0;
           double cm = 0.0;
           double cd = 0.0;
           Call(results, [&] {
-            airfoil->coefficients(ring.interface, aoa, mach, 1e6, airfoil->context, &cl, &cm, &cd);
+            airfoil.coefficients(ring.interface, aoa, mach, 1e6, airfoil.context, &cl, &cm, &cd);
           });
-          results.Add(name + Text(" at %.17g rad, Mach %g", aoa, mach), cd);
-        }
-      }
-    }
+          results.Add(name + Text(" airfoil's drag at %.17g rad, Mach %g", aoa, mach), cd);
+        });
   }
 
   const x87::CallerState* state_ = &x87::kDoubleToNearest;

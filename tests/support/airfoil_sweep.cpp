@@ -79,22 +79,14 @@ int main() {
   const VesselObject* ring = sim::world().AddModuleVessel("Ring", "vantrel", *module);
   DragTerms terms;
   sim::World::probe = &terms;
-  const char* const airfoils[] = {"vertical", "horizontal"};
-  int airfoil_index = 0;
-  for (const auto& airfoil : ring->definition()->airfoils) {
-    for (const double mach : x87::kMachs) {
-      for (int index = 0; index < x87::kSweepCount; ++index) {
-        const double aoa = x87::SweepAngle(index);
+  x87::ForEachSweepPoint(
+      *ring, [ring](const char* name, const AirfoilObject& airfoil, double aoa, double mach) {
         double cl = 0.0;
         double cm = 0.0;
         double cd = 0.0;
-        airfoil->coefficients(ring->interface, aoa, mach, 1e6, airfoil->context, &cl, &cm, &cd);
-        PrintRow(airfoils[airfoil_index], std::array<double, 2>{aoa, mach},
-                 std::array<double, 3>{cl, cm, cd});
-      }
-    }
-    ++airfoil_index;
-  }
+        airfoil.coefficients(ring->interface, aoa, mach, 1e6, airfoil.context, &cl, &cm, &cd);
+        PrintRow(name, std::array<double, 2>{aoa, mach}, std::array<double, 3>{cl, cm, cd});
+      });
   sim::World::probe = nullptr;
   for (const auto& [key, arguments] : terms.induced) {
     PrintRow("oapiGetInducedDrag", arguments,

@@ -63,6 +63,22 @@ inline double SweepAngle(int index) {
   return kFarAngles[step - kLastAngleStep - 1];
 }
 
+// Every point of the sweep on each airfoil of the ring's class, in order:
+// visit(the airfoil's name, the airfoil, angle of attack, Mach number).
+template <typename Vessel, typename Visit>
+void ForEachSweepPoint(const Vessel& ring, const Visit& visit) {
+  const char* const names[] = {"vertical", "horizontal"};
+  int airfoil_index = 0;
+  for (const auto& airfoil : ring.definition()->airfoils) {
+    for (const double mach : kMachs) {
+      for (int index = 0; index < kSweepCount; ++index) {
+        visit(names[airfoil_index], *airfoil, SweepAngle(index), mach);
+      }
+    }
+    ++airfoil_index;
+  }
+}
+
 inline unsigned short ControlWord() {
   unsigned short word = 0;
   __asm__ volatile("fnstcw %0" : "=m"(word));

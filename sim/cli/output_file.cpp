@@ -24,6 +24,10 @@ namespace {
 const int kMaxLinks = 40;
 // Bytes copied at a time from a staged text to a device or FIFO.
 const size_t kCopyBuffer = 1 << 16;
+// How long a wait for a FIFO's reader, or for a reader to read, sleeps
+// between looks at the ending signals: no signal, however it falls between a
+// look and the wait, holds the program longer.
+const int kWaitMilliseconds = 10;
 
 // Where writing an output's path ends up.
 struct Target {
@@ -109,15 +113,9 @@ std::string Identity(const Target& target) {
          target.path.substr(target.path.rfind('/') + 1);
 }
 
-// Gives up, with EINTR, when an ending signal has come: a reader that does
-// not read must not hold the program.
-// How long a wait for a FIFO's reader, or for a reader to read, sleeps
-// between looks at the ending signals: no signal, however it falls between a
-// look and the wait, holds the program longer.
-const int kWaitMilliseconds = 10;
-
 // Writes the whole text to a descriptor opened non-blocking; false, with
-// errno, when a write fails or an ending signal came first (EINTR).
+// errno, when a write fails or an ending signal came first (EINTR): a reader
+// that does not read must not hold the program.
 bool WriteAll(int descriptor, std::string_view text) {
   size_t written = 0;
   while (written < text.size()) {

@@ -250,6 +250,19 @@ class VantrelSim : public ::testing::Test {
 
 const char kDemoScenario[] = "examples/demo.scn";
 const char kDemoTimeline[] = "examples/demo.timeline";
+// Three rings and nothing else.
+const char kThreeRings[] =
+    "BEGIN_SHIPS\nA:vantrel\nEND\nB:vantrel\nEND\nC:vantrel\nEND\nEND_SHIPS\n";
+
+// A scenario of a ring, whose block holds the lines given, and that many
+// payloads of 1 kg attached to nothing.
+std::string RingAndPayloads(const std::string& ring_lines, int payloads) {
+  std::string scenario = "BEGIN_SHIPS\nRing:vantrel\n" + ring_lines + "END\n";
+  for (int payload = 0; payload < payloads; ++payload) {
+    scenario.append("P").append(std::to_string(payload)).append(":payload\n  MASS 1\nEND\n");
+  }
+  return scenario + "END_SHIPS\n";
+}
 
 }  // namespace
 
@@ -889,8 +902,7 @@ TEST_F(VantrelSim, EveryOutputIsSyncedBeforeItIsRenamed) {
 // With several rings, --hud-dir writes a frame of every ring for every hud
 // event, each captioned with its ring and its event's size.
 TEST_F(VantrelSim, HudFramesShowEveryRingAtEveryEvent) {
-  WriteFile(dir / "three.scn",
-            "BEGIN_SHIPS\nA:vantrel\nEND\nB:vantrel\nEND\nC:vantrel\nEND\nEND_SHIPS\n");
+  WriteFile(dir / "three.scn", kThreeRings);
   ASSERT_EQ(Run({dir / "three.scn", "--do", "hud 100x80", "--do", "hud 200x150", "--hud-dir",
                  dir / "frames"})
                 .status,
@@ -914,8 +926,7 @@ TEST_F(VantrelSim, HudFramesShowEveryRingAtEveryEvent) {
 // Each frame's file is closed once written: more frames than the program may
 // have files open are written all the same.
 TEST_F(VantrelSim, MoreFramesThanOpenFilesAreWritten) {
-  WriteFile(dir / "three.scn",
-            "BEGIN_SHIPS\nA:vantrel\nEND\nB:vantrel\nEND\nC:vantrel\nEND\nEND_SHIPS\n");
+  WriteFile(dir / "three.scn", kThreeRings);
   std::vector<std::string> arguments = {dir / "three.scn", "--hud-dir", dir / "frames"};
   for (int event = 0; event < 30; ++event) arguments.insert(arguments.end(), {"--do", "hud 64x48"});
   const Result result = Run(arguments, VANTREL_SIM_PATH, {"prlimit", "--nofile=32", "--"});
@@ -929,11 +940,7 @@ TEST_F(VantrelSim, MoreFramesThanOpenFilesAreWritten) {
 // written once, byte for byte as it reads back.
 TEST_F(VantrelSim, LongLinesAndLargeSavesCrossTheirBlocksWhole) {
   const std::string note = "NOTE " + std::string(300000, 'x') + "y";
-  std::string scenario = "BEGIN_SHIPS\nRing:vantrel\n  " + note + "\nEND\n";
-  for (int payload = 0; payload < 5000; ++payload) {
-    scenario.append("P").append(std::to_string(payload)).append(":payload\n  MASS 1\nEND\n");
-  }
-  WriteFile(dir / "in.scn", scenario + "END_SHIPS\n");
+  WriteFile(dir / "in.scn", RingAndPayloads("  " + note + "\n", 5000));
   ASSERT_EQ(Run({dir / "in.scn", "--save", dir / "out.scn"}).status, 0);
   const std::string saved = ReadFile(dir / "out.scn");
   const size_t at = saved.find("  " + note + "\n");
@@ -972,11 +979,7 @@ TEST_F(VantrelSim, AReaderThatStopsEndsTheRunByABrokenPipe) {
 // short as a signal would: every file is still renamed into place, and then
 // the program ends by SIGPIPE.
 TEST_F(VantrelSim, AReaderThatStopsDuringTheCommitLetsItFinish) {
-  std::string scenario = "BEGIN_SHIPS\nRing:vantrel\nEND\n";
-  for (int payload = 0; payload < 20000; ++payload) {
-    scenario.append("P").append(std::to_string(payload)).append(":payload\n  MASS 1\nEND\n");
-  }
-  WriteFile(dir / "many.scn", scenario + "END_SHIPS\n");
+  WriteFile(dir / "many.scn", RingAndPayloads("", 20000));
   WriteFile(dir / "ring.svg", "OLD\n");
   int ends[2] = {-1, -1};
   ASSERT_EQ(pipe(ends), 0);
@@ -1103,7 +1106,7 @@ TEST_F(VantrelSim, ASignalStopsEveryWaitOfTheCommit) {
              dir / "trace.csv", "--ring", dir / "ring.svg", "--save", dir / "kept.scn"},
             dir / "stdout.txt", dir / "err.txt");
   ASSERT_GT(process, 0);
-  EXPECT_TRUE(WaitUntilBlockedIn(process, {SYS_write, SYS_poll, SYS_ppoll}));
+  EXPECT_TRUE(WaitUntilBlockedIn(process, kCommitWaits));
   kill(process, SIGTERM);
   EXPECT_EQ(SignalThatEnded(process), SIGTERM);
   kill(reader, SIGKILL);

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <limits>
 #include <random>
@@ -55,24 +54,12 @@ std::string WholeRingSvg(const std::vector<sim::RingRecord>& rings) {
   return svg;
 }
 
-// How much longer a view takes for sixteen times the items: about 16 when its
-// cost grows with the items, 256 when with their square. Processor time per
-// call, each the least of three trials of calls over at least 20 ms.
-double SixteenfoldCost(size_t items, const std::function<size_t(size_t)>& view) {
-  const auto seconds_per_call = [&view](size_t count) {
-    double least = std::numeric_limits<double>::infinity();
-    size_t made = 0;
-    for (int trial = 0; trial < 3; ++trial) {
-      const std::clock_t start = std::clock();
-      std::clock_t now = start;
-      int calls = 0;
-      for (; now - start < CLOCKS_PER_SEC / 50; now = std::clock(), ++calls) made += view(count);
-      least = std::min(least, static_cast<double>(now - start) / CLOCKS_PER_SEC / calls);
-    }
-    EXPECT_GT(made, 0U);
-    return least;
-  };
-  return seconds_per_call(16 * items) / seconds_per_call(items);
+// How much more work a view does for sixteen times the items, as it counts
+// it: about 16 when its cost grows with the items, 256 when with their square.
+double SixteenfoldWork(size_t items, const std::function<size_t(size_t)>& work) {
+  const size_t few = work(items);
+  EXPECT_GT(few, 0U);
+  return static_cast<double>(work(16 * items)) / static_cast<double>(few);
 }
 
 TEST(RunTable, TextColumnsLineUpForAnyNameLength) {
@@ -265,6 +252,34 @@ TEST(MassPlot, HoldsEachMassUntilTheStepThatChangesIt) {
   EXPECT_NE(svg.find(">empty mass (kg)<"), std::string::npos);
 }
 
+// Of several rings, each shows its own releases alone, in its own colour,
+// whether its name sorts before or after the releasing ring's.
+TEST(MassPlot, EachRingShowsItsOwnReleasesOnly) {
+  const std::vector<std::string> names = {"Middle", "Alpha", "Zulu"};
+  sim::RunTrace trace;
+  trace.port_ids = {"PL1"};
+  trace.stretches = {{0.0, 0.5, 4, {}}};
+  std::vector<sim::RingRecord> rings(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    trace.stretches[0].vessels.push_back({names[i], "PL1", 200, {{"", 0}}});
+    rings[i].vessel = names[i];
+  }
+  for (const size_t releasing : {0, 2}) {
+    SCOPED_TRACE(names[releasing]);
+    for (sim::RingRecord& ring : rings) ring.releases.clear();
+    rings[releasing].releases = {{"Aurora", 150, "PL1", 1.25, 0.3}};
+    const std::string svg = sim::MassPlotSvg(trace, rings);
+    const std::string label = ">Aurora 150 kg off PL1 at 1.25 s<";
+    const size_t at = svg.find(label);
+    ASSERT_NE(at, std::string::npos) << svg;
+    EXPECT_EQ(svg.find(label, at + 1), std::string::npos) << "shown twice";
+    const std::string colour = releasing == 0 ? "#1f77b4" : "#2ca02c";
+    const size_t text = svg.rfind("<text", at);
+    EXPECT_NE(svg.substr(text, at - text).find("fill=\"" + colour + "\""), std::string::npos)
+        << svg.substr(text, at - text);
+  }
+}
+
 // Each ring's releases are found by its name without reading every ring.
 TEST(MassPlot, CostGrowsWithTheRingsNotTheirSquare) {
   const auto plot = [](size_t rings) {
@@ -276,9 +291,11 @@ TEST(MassPlot, CostGrowsWithTheRingsNotTheirSquare) {
       records[i].vessel = "Ring " + std::to_string(i);
       trace.stretches[0].vessels.push_back({records[i].vessel, "PL1", 200, {{"", 0}}});
     }
-    return sim::MassPlotSvg(trace, records).size();
+    sim::ViewWork work;
+    sim::MassPlotSvg(trace, records, &work);
+    return work.name_comparisons;
   };
-  EXPECT_LT(SixteenfoldCost(500, plot), 64);
+  EXPECT_LT(SixteenfoldWork(500, plot), 64);
 }
 
 TEST(RingPicture, EachPortSitsOutInItsOwnDirection) {
@@ -502,13 +519,14 @@ TEST(PlotPanel, EveryPointLeftOutLiesNearTheLineThatPassesIt) {
 
 // A long straight run, as a mass held over many steps draws, costs its length.
 TEST(PlotPanel, AStraightCurveCostsItsLengthNotItsSquare) {
-  const sim::PlotPanel panel(0, 0, 100, 100, {0, 10, 1}, {0, 10, 1});
-  const auto draw = [&panel](size_t count) {
+  const auto draw = [](size_t count) {
     sim::PlotPoints line;
-    for (size_t i = 0; i < count; ++i) line.emplace_back(static_cast<double>(i) / 1000, 5);
-    return panel.Curve(line, "black").size();
+    for (size_t i = 0; i < count; ++i) line.emplace_back(static_cast<double>(i) / 100, 5);
+    sim::ViewWork work;
+    EXPECT_EQ(sim::SimplifiedCurve(line, &work).size(), 2U);
+    return work.point_looks;
   };
-  EXPECT_LT(SixteenfoldCost(4000, draw), 64);
+  EXPECT_LT(SixteenfoldWork(4000, draw), 64);
 }
 
 TEST(PlotAxes, TicksAreRoundAndCoverTheData) {

@@ -73,6 +73,15 @@ void AddReleaseMarks(const PlotPanel& panel, const std::vector<ReleaseRecord>& r
   }
 }
 
+// Vessel names in order, each comparison counted when asked.
+struct NameOrder {
+  ViewWork* work;
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (work != nullptr) ++work->name_comparisons;
+    return a < b;
+  }
+};
+
 }  // namespace
 
 PlotPoints MassSteps(const RunTrace& trace, size_t vessel) {
@@ -87,7 +96,8 @@ PlotPoints MassSteps(const RunTrace& trace, size_t vessel) {
   return points;
 }
 
-std::string MassPlotSvg(const RunTrace& trace, const std::vector<RingRecord>& rings) {
+std::string MassPlotSvg(const RunTrace& trace, const std::vector<RingRecord>& rings,
+                        ViewWork* work) {
   const size_t vessels = trace.stretches.empty() ? 0 : trace.stretches.front().vessels.size();
   std::vector<PlotPoints> curves;
   double end_time = 0.0;
@@ -109,7 +119,7 @@ std::string MassPlotSvg(const RunTrace& trace, const std::vector<RingRecord>& ri
                     panel.Axes("time (s)", "empty mass (kg)");
   // Each vessel's rings found by its name without reading every ring; a
   // name's rings keep their order.
-  std::multimap<std::string_view, const RingRecord*> rings_by_name;
+  std::multimap<std::string_view, const RingRecord*, NameOrder> rings_by_name(NameOrder{work});
   for (const RingRecord& ring : rings) rings_by_name.emplace(ring.vessel, &ring);
   std::vector<double> label_rows;
   Marks marks;

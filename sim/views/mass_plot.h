@@ -11,8 +11,9 @@
 namespace sim {
 
 // One curve a vessel of the trace; the releases of the rings of the same
-// names are marked.
-std::string MassPlotSvg(const RunTrace& trace, const std::vector<RingRecord>& rings);
+// names are marked. The work, when given, counts the names compared.
+std::string MassPlotSvg(const RunTrace& trace, const std::vector<RingRecord>& rings,
+                        ViewWork* work = nullptr);
 
 // A vessel's empty mass at each change, as the curve draws it: it holds each
 // value until the step that changes it.

@@ -26,10 +26,12 @@ const double kPi = 3.14159265358979323846;
 // length squared.
 class LinesThroughStart {
  public:
-  explicit LinesThroughStart(std::pair<double, double> start) : start_(std::move(start)) {}
+  LinesThroughStart(std::pair<double, double> start, ViewWork* work)
+      : start_(std::move(start)), work_(work) {}
 
   // Keeps only the lines that pass within the tolerance of the point.
   void Pass(std::pair<double, double> point) {
+    if (work_ != nullptr) ++work_->point_looks;
     const double dx = point.first - start_.first;
     const double dy = point.second - start_.second;
     const double distance = std::hypot(dx, dy);
@@ -44,6 +46,7 @@ class LinesThroughStart {
   // Whether the line from the start to end is one of them; an end on the
   // start makes no line, and the points must lie near the start itself.
   bool Has(std::pair<double, double> end) const {
+    if (work_ != nullptr) ++work_->point_looks;
     const double dx = end.first - start_.first;
     const double dy = end.second - start_.second;
     if (std::hypot(dx, dy) < 1e-12 || !narrowed_) return !narrowed_;
@@ -60,32 +63,31 @@ class LinesThroughStart {
   }
 
   std::pair<double, double> start_;
+  ViewWork* work_;
   bool narrowed_ = false;
   double low_ = 0.0;
   double high_ = 0.0;
 };
 
-// The points, on the page, without those the tolerance lets go: each left
-// out lies near the line between the points kept before and after it.
-PlotPoints Simplified(const PlotPoints& page) {
+}  // namespace
+
+PlotPoints SimplifiedCurve(const PlotPoints& page, ViewWork* work) {
   PlotPoints kept;
   if (page.empty()) return kept;
   size_t start = 0;
-  LinesThroughStart lines(page[start]);
+  LinesThroughStart lines(page[start], work);
   for (size_t end = 1; end < page.size(); ++end) {
     if (end - 1 > start) lines.Pass(page[end - 1]);
     if (!lines.Has(page[end])) {
       kept.push_back(page[start]);
       start = end - 1;
-      lines = LinesThroughStart(page[start]);
+      lines = LinesThroughStart(page[start], work);
     }
   }
   kept.push_back(page[start]);
   if (start + 1 < page.size()) kept.push_back(page.back());
   return kept;
 }
-
-}  // namespace
 
 std::string SvgNumber(double value) {
   char text[32];
@@ -222,7 +224,7 @@ std::string PlotPanel::Curve(const PlotPoints& points, const char* stroke, doubl
   for (const auto& [x, y] : points) {
     if (std::isfinite(x) && std::isfinite(y)) page.emplace_back(X(x), Y(y));
   }
-  for (const auto& [x, y] : Simplified(page)) svg += SvgNumber(x) + "," + SvgNumber(y) + " ";
+  for (const auto& [x, y] : SimplifiedCurve(page)) svg += SvgNumber(x) + "," + SvgNumber(y) + " ";
   return svg + "\"/>\n";
 }
 

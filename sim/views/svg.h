@@ -2,6 +2,7 @@
 // and a plot panel with axes, ticks and a grid that maps data to the page.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,17 @@ Axis RoundAxis(double low, double high, int ticks);
 std::string TickText(double value, double step);
 
 using PlotPoints = std::vector<std::pair<double, double>>;
+
+// What a view did, counted, so that tests pin how its cost grows with its
+// input without timing it; the program passes none.
+struct ViewWork {
+  size_t point_looks = 0;       // a curve's point measured against a line
+  size_t name_comparisons = 0;  // two vessel names compared to find a ring's records
+};
+
+// The curve's points, on the page, without those that lie within a tenth of
+// a pixel of the line between the points kept before and after them.
+PlotPoints SimplifiedCurve(const PlotPoints& page, ViewWork* work = nullptr);
 
 // A rectangle of the page that shows data: x to the right, y up.
 class PlotPanel {

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -29,16 +32,40 @@ const size_t kCopyBuffer = 1 << 16;
 // look and the wait, holds the program longer.
 const int kWaitMilliseconds = 10;
 
+// Paths that name a descriptor the program was given, and the descriptor:
+// a prefix followed by its number, or a name of its own.
+const char* const kDescriptorFolders[] = {"/dev/fd/", "/proc/self/fd/"};
+const std::pair<const char*, int> kDescriptorNames[] = {
+    {"-", STDOUT_FILENO}, {"/dev/stdout", STDOUT_FILENO}, {"/dev/stderr", STDERR_FILENO}};
+
 // Where writing an output's path ends up.
 struct Target {
   std::string path;  // with every symbolic link followed
   bool exists = false;
   struct stat status {};
+  int descriptor = -1;  // the descriptor the program was given that the path names
 
-  // Devices, FIFOs and the like are written in place; regular files, old or
-  // new, through a temporary file.
-  bool InPlace() const { return exists && !S_ISREG(status.st_mode); }
+  // Devices, FIFOs, sockets and the descriptors the program was given are
+  // written in place; regular files, old or new, through a temporary file.
+  bool InPlace() const { return descriptor >= 0 || (exists && !S_ISREG(status.st_mode)); }
 };
+
+// The descriptor the path names as the program was given it, or -1: a file
+// reached through it is written through that descriptor, so that a file
+// opened to append is appended to and one already written continues.
+int GivenDescriptor(const std::string& path) {
+  for (const auto& [name, descriptor] : kDescriptorNames) {
+    if (path == name) return descriptor;
+  }
+  for (const std::string_view folder : kDescriptorFolders) {
+    if (path.compare(0, folder.size(), folder) != 0) continue;
+    int descriptor = -1;
+    const char* end = path.data() + path.size();
+    const auto result = std::from_chars(path.data() + folder.size(), end, descriptor);
+    if (result.ec == std::errc() && result.ptr == end && descriptor >= 0) return descriptor;
+  }
+  return -1;
+}
 
 std::string CannotWrite(const OutputFile& output) {
   return (output.option.empty() ? "" : output.option + ": ") + "cannot write " + output.path;
@@ -66,6 +93,12 @@ std::string FolderOf(const std::string& path) {
 Target Resolve(const OutputFile& output) {
   Target target;
   target.path = output.path;
+  target.descriptor = GivenDescriptor(output.path);
+  if (target.descriptor >= 0) {
+    if (fstat(target.descriptor, &target.status) != 0) Fail(output, errno);
+    target.exists = true;
+    return target;
+  }
   if (stat(output.path.c_str(), &target.status) == 0) {
     target.exists = true;
     if (S_ISREG(target.status.st_mode)) {
@@ -93,6 +126,11 @@ Target Resolve(const OutputFile& output) {
 
 Target CheckedTarget(const OutputFile& output) {
   Target target = Resolve(output);
+  if (target.descriptor >= 0) {
+    const int flags = fcntl(target.descriptor, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) Fail(output, EBADF);
+    return target;
+  }
   if (target.exists && S_ISDIR(target.status.st_mode)) Fail(output, EISDIR);
   if (target.exists && access(target.path.c_str(), W_OK) != 0) Fail(output, errno);
   if (!target.InPlace() && access(FolderOf(target.path).c_str(), W_OK | X_OK) != 0) {
@@ -113,17 +151,22 @@ std::string Identity(const Target& target) {
          target.path.substr(target.path.rfind('/') + 1);
 }
 
-// Writes the whole text to a descriptor opened non-blocking; false, with
-// errno, when a write fails or an ending signal came first (EINTR): a reader
-// that does not read must not hold the program.
-bool WriteAll(int descriptor, std::string_view text) {
+// Writes the whole text to a descriptor opened non-blocking, or to a socket;
+// false, with errno, when a write fails or an ending signal came first
+// (EINTR): a reader that does not read must not hold the program. A socket
+// the program was given is shared with whoever gave it, so each send alone
+// is made non-blocking.
+bool WriteAll(int descriptor, bool socket, std::string_view text) {
   size_t written = 0;
   while (written < text.size()) {
     if (EndingSignal() != 0) {
       errno = EINTR;
       return false;
     }
-    const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
+    const char* data = text.data() + written;
+    const size_t size = text.size() - written;
+    const ssize_t count =
+        socket ? send(descriptor, data, size, MSG_DONTWAIT) : write(descriptor, data, size);
     if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd ready = {descriptor, POLLOUT, 0};
       poll(&ready, 1, kWaitMilliseconds);
@@ -136,13 +179,31 @@ bool WriteAll(int descriptor, std::string_view text) {
   return true;
 }
 
-// Opens a device or FIFO to write, non-blocking. A FIFO without a reader
-// yet is opened again until one comes; -1 with errno when the open fails or
+// Opens a target written in place, non-blocking where it can wait. A
+// descriptor the program was given is written itself when it is a regular
+// file (its offset and appending are the caller's) or a socket, and opened
+// anew otherwise (a pipe or terminal made non-blocking for this program
+// alone); a pipe given whose reader has gone is what a write would find
+// (SIGPIPE, EPIPE). Only a named FIFO without a reader yet is opened again
+// until one comes: nothing else waits. -1 with errno when the open fails or
 // an ending signal came first (EINTR).
-int OpenInPlace(const std::string& path) {
+int OpenInPlace(const Target& target) {
+  const mode_t type = target.status.st_mode & S_IFMT;
+  if (target.descriptor >= 0 && (type == S_IFREG || type == S_IFSOCK)) {
+    return fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
+  }
+  const std::string path =
+      target.descriptor >= 0 ? "/proc/self/fd/" + std::to_string(target.descriptor) : target.path;
+  const bool waits_for_reader = target.descriptor < 0 && type == S_IFIFO;
   while (EndingSignal() == 0) {
     const int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor >= 0 || errno != ENXIO) return descriptor;
+    if (target.descriptor >= 0 && type == S_IFIFO) {
+      std::raise(SIGPIPE);
+      errno = EPIPE;
+      return -1;
+    }
+    if (!waits_for_reader) return -1;
     const timespec pause = {0, kWaitMilliseconds * 1000000L};
     nanosleep(&pause, nullptr);
   }
@@ -151,11 +212,11 @@ int OpenInPlace(const std::string& path) {
 }
 
 // Copies what the stream holds, from its start, to the descriptor.
-bool CopyAll(std::FILE* stream, int descriptor) {
+bool CopyAll(std::FILE* stream, int descriptor, bool socket) {
   std::rewind(stream);
   std::string buffer(kCopyBuffer, '\0');
   for (size_t count = 0; (count = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0;) {
-    if (!WriteAll(descriptor, std::string_view(buffer.data(), count))) return false;
+    if (!WriteAll(descriptor, socket, std::string_view(buffer.data(), count))) return false;
   }
   return std::ferror(stream) == 0;
 }
@@ -225,17 +286,25 @@ struct StagedOutputs::Staged {
   // a signal stopped the wait for the open; true once the target was open,
   // its text whole or cut short by a signal.
   bool WriteInPlace() const {
-    const int descriptor = OpenInPlace(target.path);
+    const int descriptor = OpenInPlace(target);
     if (descriptor < 0 && errno == EINTR && EndingSignal() != 0) return false;
+    if (descriptor < 0 && errno == EPIPE && EndingSignal() != 0) return true;  // its reader went
     if (descriptor < 0) Fail(errno);
     // A write that an ending signal stopped, or one that a reader who
     // stopped reading broke (SIGPIPE), is the text cut short.
-    const bool written = CopyAll(stream, descriptor) || EndingSignal() != 0;
+    const bool written =
+        CopyAll(stream, descriptor, S_ISSOCK(target.status.st_mode)) || EndingSignal() != 0;
     const int error = errno;
     if (close(descriptor) != 0 || !written) Fail(written ? errno : error);
     return true;
   }
 };
+
+bool WrittenInPlace(const std::string& path) {
+  struct stat status {};
+  return GivenDescriptor(path) >= 0 ||
+         (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode));
+}
 
 int FlushFailure(std::FILE* stream) {
   if (std::fflush(stream) != 0) return errno;

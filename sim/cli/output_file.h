@@ -1,8 +1,11 @@
 // Output files of a run, written so that they never destroy anything: a
 // symbolic link is followed and its target written; an existing target that
-// is not a regular file (a device, a FIFO) is written in place; a regular
-// file is replaced whole, through a temporary file beside it that is renamed
-// over it, and keeps its permission bits.
+// is not a regular file (a device, a FIFO, a socket) is written in place, as
+// is a descriptor the program was given ("-" and /dev/stdout for standard
+// output, /dev/stderr, /dev/fd/N): a file it leads to is written through it,
+// appended to when it was opened so; any other regular file is replaced
+// whole, through a temporary file beside it that is renamed over it, and
+// keeps its permission bits.
 #pragma once
 
 #include <cstdio>
@@ -17,6 +20,11 @@ struct OutputFile {
   std::string option;  // the option that asked for it, for messages: "--save"
   std::string path;    // as the user gave it
 };
+
+// Whether the path is written in place rather than named as a file: a
+// descriptor the program was given, or an existing device, FIFO or socket.
+// Such a path needs no file name's extension.
+bool WrittenInPlace(const std::string& path);
 
 // Checks, before anything is written, that each output can be: its folder
 // exists and may be written, it is not a folder, and no two outputs go to the

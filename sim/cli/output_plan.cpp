@@ -50,8 +50,8 @@ std::vector<Output> PlanOutputs(const Options& options, const Plan& plan,
     const VesselObject* vessel = vessels.front();
     outputs.push_back({{"--polar", options.polar}, Text([&options, &plan, vessel] {
                          const auto polars = ComputePolars(*vessel, plan.mach);
-                         return EndsWith(options.polar, ".csv") ? PolarCsv(polars)
-                                                                : PolarSvg(polars);
+                         return EndsWith(options.polar, ".svg") ? PolarSvg(polars)
+                                                                : PolarCsv(polars);
                        })});
   }
   if (!options.trace.empty()) outputs.push_back({{"--trace", options.trace}, nullptr});

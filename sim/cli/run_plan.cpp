@@ -1,13 +1,16 @@
 #include "cli/run_plan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cli/output_file.h"
 #include "input/input_error.h"
 #include "input/text.h"
 #include "run/addon_layout.h"
@@ -45,6 +48,14 @@ double MachNumber(const std::string& text) {
   return mach;
 }
 
+// Whether the path names a file without the extension its option needs: a
+// device, FIFO or standard output has no name to check.
+bool LacksExtension(const std::string& path, std::initializer_list<const char*> extensions) {
+  return !path.empty() && !WrittenInPlace(path) &&
+         std::none_of(extensions.begin(), extensions.end(),
+                      [&path](const char* extension) { return EndsWith(path, extension); });
+}
+
 }  // namespace
 
 std::string AddonRoot(const Options& options) {
@@ -65,11 +76,10 @@ Plan PlanRun(const Options& options) {
     throw UsageError("--hud-size: bad HUD size \"" + Echoed(options.hud_size) +
                      "\" (expected WxH, both positive)");
   }
-  if (!options.hud.empty() && !EndsWith(options.hud, ".svg")) {
+  if (LacksExtension(options.hud, {".svg"})) {
     throw UsageError("--hud: " + options.hud + ": the picture must be .svg");
   }
-  if (!options.polar.empty() && !EndsWith(options.polar, ".svg") &&
-      !EndsWith(options.polar, ".csv")) {
+  if (LacksExtension(options.polar, {".svg", ".csv"})) {
     throw UsageError("--polar: " + options.polar + ": expected an .svg or .csv file");
   }
   const auto table_format = ParseTableFormat(options.table);
@@ -78,13 +88,13 @@ Plan PlanRun(const Options& options) {
                      "\" (expected text, csv or json)");
   }
   plan.table_format = *table_format;
-  if (!options.trace.empty() && !EndsWith(options.trace, ".csv")) {
+  if (LacksExtension(options.trace, {".csv"})) {
     throw UsageError("--trace: " + options.trace + ": the trace must be .csv");
   }
   for (const auto& [option, path] : {std::pair{"--ring", options.ring},
                                      {"--mass-plot", options.mass_plot},
                                      {"--mesh", options.mesh}}) {
-    if (!path.empty() && !EndsWith(path, ".svg")) {
+    if (LacksExtension(path, {".svg"})) {
       throw UsageError(std::string(option) + ": " + path + ": the picture must be .svg");
     }
   }

@@ -25,6 +25,10 @@ const char kExitStatus[] =
     "the run the same way, quietly, and the program by that signal\n"
     "(status 128 + its number).";
 
+const char kOutputs[] =
+    "An output FILE may be - for standard output, or an existing device, FIFO or\n"
+    "socket: each is written in place after the run, a FIFO once its reader comes.";
+
 const char kExamples[] =
     "Examples:\n"
     "  vantrel-sim examples/demo.scn --timeline examples/demo.timeline\n"
@@ -53,6 +57,12 @@ std::string Wrapped(const std::string& text, size_t width) {
   return wrapped;
 }
 
+// A path or name given empty names nothing: a usage error, not the option
+// left out.
+const CLI::Validator kNotEmpty(
+    [](const std::string& value) { return value.empty() ? std::string("empty value") : ""; }, "",
+    "not empty");
+
 // An option's description, wrapped to the help's second column.
 std::string Help(const std::string& text) { return Wrapped(text, kHelpWidth - kOptionColumn); }
 
@@ -73,7 +83,7 @@ std::string Footer() {
       "  hud WxH [MODE]              one HUD frame of W x H pixels in HUD mode MODE\n\n";
   return events + Wrapped("Key names (any case): " + Joined(KeyNames()), kHelpWidth) + "\n" +
          Wrapped("Modifiers (any case): " + Joined(ModifierNames()), kHelpWidth) + "\n\n" +
-         kExitStatus + "\n\n" + kExamples;
+         kOutputs + "\n\n" + kExitStatus + "\n\n" + kExamples;
 }
 
 }  // namespace
@@ -93,48 +103,63 @@ void DefineOptions(CLI::App& app, Options& options) {
   app.add_option("SCENARIO", options.scenario,
                  Help("Scenario file to fly, - for standard input (default: one ring named "
                       "Ring, without payloads)"))
+      ->check(kNotEmpty)
       ->type_name("");
   app.add_option("--root", options.root,
                  Help("Add-on root holding Modules/ and Config/Vessels/ (default: the "
                       "program's folder when it holds Modules/, else the one above)"))
+      ->check(kNotEmpty)
       ->type_name("DIR");
   app.add_option("-t,--timeline", options.timeline, Help("Timeline: one event a line"))
+      ->check(kNotEmpty)
       ->type_name("FILE");
   app.add_option("-e,--do", options.events,
                  Help("One more event, after the timeline's (repeatable)"))
       ->type_name("EVENT");
   app.add_option("--save", options.save, Help("Write the scenario as it is after the run"))
+      ->check(kNotEmpty)
       ->type_name("FILE");
-  app.add_option("--hud", options.hud, Help("Draw a HUD frame after the run as an SVG picture"))
-      ->type_name("FILE.svg");
+  CLI::Option* hud =
+      app.add_option("--hud", options.hud, Help("Draw a HUD frame after the run as an SVG picture"))
+          ->check(kNotEmpty)
+          ->type_name("FILE.svg");
   app.add_option("--hud-size", options.hud_size,
                  Help("Size of that HUD frame in pixels (default: 1280x720)"))
+      ->needs(hud)
       ->type_name("WxH");
-  app.add_option("--polar", options.polar,
-                 Help("Write the lift, moment and drag coefficients of the ring's airfoils "
-                      "from -180 to 180 degrees, and their drag over Mach 0 to 3, as a chart "
-                      "or a table"))
-      ->type_name("FILE.svg|.csv");
+  CLI::Option* polar =
+      app.add_option("--polar", options.polar,
+                     Help("Write the lift, moment and drag coefficients of the ring's airfoils "
+                          "from -180 to 180 degrees, and their drag over Mach 0 to 3, as a chart "
+                          "(.svg) or a table (.csv, and on a device or standard output)"))
+          ->check(kNotEmpty)
+          ->type_name("FILE.svg|.csv");
   app.add_option("--mach", options.mach,
                  Help("Mach number of the polar, finite and not negative (default: 0.5)"))
+      ->needs(polar)
       ->type_name("M");
   app.add_option("--table", options.table,
                  Help("Format of the run's table on standard output: text, csv or json "
                       "(default: text)"))
       ->type_name("FORMAT");
   app.add_option("--trace", options.trace, Help("Write the ring's state after every time step"))
+      ->check(kNotEmpty)
       ->type_name("FILE.csv");
   app.add_option("--ring", options.ring,
                  Help("Draw the ring's ports, payloads and releases after the run"))
+      ->check(kNotEmpty)
       ->type_name("FILE.svg");
   app.add_option("--mass-plot", options.mass_plot, Help("Plot the ring's empty mass against time"))
+      ->check(kNotEmpty)
       ->type_name("FILE.svg");
   app.add_option("--mesh", options.mesh,
                  Help("Draw the ring's mesh, read from the add-on root's Meshes/, from two "
                       "viewpoints with its ports named"))
+      ->check(kNotEmpty)
       ->type_name("FILE.svg");
   app.add_option("--hud-dir", options.hud_dir,
                  Help("Write each hud event's frame to DIR/hud-N.svg, with a caption"))
+      ->check(kNotEmpty)
       ->type_name("DIR");
 }
 

@@ -30,7 +30,7 @@ std::string Extras(std::vector<std::string> extras) {
   if (operands) extras.erase(extras.begin());
   const std::string first = extras.empty() ? "" : extras.front();
   if (!operands && first.size() > 1 && first.front() == '-') {
-    return "unknown option " + Joined(extras);
+    return "unknown option " + first;
   }
   return "one scenario at most: " + Joined(extras) + " is one more";
 }

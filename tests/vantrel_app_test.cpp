@@ -47,9 +47,19 @@ std::string WrittenFile(const ScratchFolder& folder, const char* name, const std
 
 // A line's number past the range of a 32-bit int, as a scenario of more than
 // 2^31 lines has them, is named as it is.
+// The scenario reader counts lines past the range of a 32-bit number, as a
+// text cut from a file of more than 2^32 lines does; so does a timeline line.
 TEST(InputErrors, NameLinesPastTheRangeOfAnInt) {
-  EXPECT_STREQ(sim::InputError("big.scn", 3'000'000'000, "expected END").what(),
-               "big.scn:3000000000: expected END");
+  const sim::LineNumber before = 4'294'967'295;
+  const auto entries = sim::ParseScenarioText("BEGIN_SHIPS\nR:vantrel\n  NPLS 1\nEND\nEND_SHIPS\n",
+                                              "big.scn", before);
+  ASSERT_EQ(entries.size(), 1U);
+  EXPECT_EQ(entries[0].line, 4'294'967'297U);
+  EXPECT_EQ(entries[0].line_numbers, std::vector<sim::LineNumber>{4'294'967'298});
+  EXPECT_EQ(ErrorOf([&] { sim::ParseScenarioText("BEGIN_SHIPS\nno vessel\n", "big.scn", before); }),
+            "big.scn:4294967297: expected a vessel \"Name:Class\" or END_SHIPS");
+  EXPECT_EQ(ErrorOf([] { sim::ParseTimelineLine("jump", "big.timeline", 3'000'000'000); }),
+            "big.timeline:3000000000: unknown event \"jump\" (expected step, key or hud)");
 }
 
 TEST(ScenarioFile, ReadsBlocksAndWritesThemBackTheSame) {

@@ -9,8 +9,10 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,23 +113,39 @@ pid_t StartIntoPipe(const std::vector<std::string>& command, const int (&ends)[2
 // stuck.
 const auto kTimeToEnd = std::chrono::seconds(20);
 
-// The signal that ended a started command; 0 when it exited or did not start,
-// and SIGKILL when it was still running after kTimeToEnd and was killed.
-int SignalThatEnded(pid_t process) {
-  if (process < 0) return 0;
-  int status = 0;
+// Waits for a started command for at most kTimeToEnd, then kills it and
+// waits for that; gives its wait status, and whether it ended in time. False
+// with status -1 when it could not be waited for.
+bool EndedInTime(pid_t process, int& status) {
   const auto deadline = std::chrono::steady_clock::now() + kTimeToEnd;
   pid_t ended = 0;
   while ((ended = waitpid(process, &status, WNOHANG)) == 0 &&
          std::chrono::steady_clock::now() < deadline) {
     usleep(10000);
   }
+  const bool in_time = ended == process;
   if (ended == 0) {
     kill(process, SIGKILL);
     ended = waitpid(process, &status, 0);
   }
-  if (ended != process) return 0;
-  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  if (ended != process) status = -1;
+  return in_time;
+}
+
+// The signal that ended a started command; 0 when it exited or did not start,
+// and SIGKILL when it was still running after kTimeToEnd and was killed.
+int SignalThatEnded(pid_t process) {
+  int status = -1;
+  if (process >= 0) EndedInTime(process, status);
+  return status >= 0 && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// The exit status of a started command, within kTimeToEnd; -1 when it did
+// not start or exit, or was still running then and was killed.
+int StatusInTime(pid_t process) {
+  int status = -1;
+  const bool in_time = process >= 0 && EndedInTime(process, status);
+  return in_time && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Whether the process is still running: not ended, or ended and not yet
@@ -376,16 +395,20 @@ TEST_F(VantrelSim, RunningOutOfMemoryEndsTheRunWithItsLine) {
   while (megabytes < 512 && Run({"--version"}, VANTREL_SIM_PATH, limited(megabytes)).status != 0) {
     ++megabytes;
   }
-  int out_of_memory = 0;
+  // What the program was doing when memory ran out, as each line said.
+  const std::regex line(
+      "vantrel-sim: out of memory while (planning the run|loading the "
+      "scenario|flying the timeline|writing the outputs)\n");
+  std::set<std::string> doing;
   for (; megabytes < 512; ++megabytes) {
     const Result result = Run({dir / "large.scn"}, VANTREL_SIM_PATH, limited(megabytes));
     if (result.status == 0) break;
     ASSERT_EQ(result.status, 1) << megabytes << " MiB: " << result.err;
-    ASSERT_EQ(result.err.rfind("vantrel-sim: out of memory while ", 0), 0U)
-        << megabytes << " MiB: " << result.err;
-    ++out_of_memory;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(result.err, match, line)) << megabytes << " MiB: " << result.err;
+    doing.insert(match[1]);
   }
-  EXPECT_GT(out_of_memory, 0) << "no limit between starting and fitting";
+  EXPECT_EQ(doing.count("loading the scenario"), 1U) << "no limit between starting and fitting";
   EXPECT_LT(megabytes, 512) << "the run never fitted";
 #endif
 }
@@ -1308,6 +1331,153 @@ TEST_F(VantrelSim, SaveToStandardOutputThroughAPipe) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out.rfind("time,vessel,", 0), 0U) << result.out;
   EXPECT_NE(result.out.find("\nBEGIN_SHIPS\nRing:vantrel\n"), std::string::npos) << result.out;
+}
+
+// "-" and /dev/stdout are the descriptor the program was given: a file
+// opened to append is appended to, after the table, and a socket gets the
+// text as a pipe does.
+TEST_F(VantrelSim, StandardOutputIsTheDescriptorTheProgramWasGiven) {
+  for (const char* path : {"-", "/dev/stdout"}) {
+    SCOPED_TRACE(path);
+    const std::vector<std::string> command = {VANTREL_SIM_PATH, kDemoScenario, "--save", path,
+                                              "--table",        "csv"};
+    const fs::path log = dir / "log.txt";
+    WriteFile(log, "EARLIER\n");
+    const pid_t appending =
+        Spawn(command,
+              [&log](posix_spawn_file_actions_t& actions) {
+                posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                                 O_WRONLY | O_APPEND, 0);
+              },
+              dir / "err.txt", {});
+    EXPECT_EQ(StatusInTime(appending), 0) << ReadFile(dir / "err.txt");
+    const std::string appended = ReadFile(log);
+    EXPECT_EQ(appended.rfind("EARLIER\ntime,vessel,", 0), 0U) << appended;
+    EXPECT_NE(appended.find("\nBEGIN_SHIPS\nRing:vantrel\n"), std::string::npos) << appended;
+
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const pid_t into_socket =
+        Spawn(command,
+              [&ends](posix_spawn_file_actions_t& actions) {
+                posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+              },
+              dir / "err.txt", {});
+    close(ends[1]);
+    // A program that never ends its text must not hold the test.
+    const timeval patience = {std::chrono::seconds(kTimeToEnd).count(), 0};
+    setsockopt(ends[0], SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t count = 0; (count = read(ends[0], buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, static_cast<size_t>(count));
+    }
+    close(ends[0]);
+    EXPECT_EQ(StatusInTime(into_socket), 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(received.rfind("time,vessel,", 0), 0U) << received;
+    EXPECT_NE(received.find("\nBEGIN_SHIPS\nRing:vantrel\n"), std::string::npos) << received;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"err.txt", "log.txt"}));
+  }
+}
+
+// Only a FIFO waits for its reader: a target that is no FIFO and cannot be
+// opened fails at once with the system's reason.
+TEST_F(VantrelSim, ATargetThatIsNoFifoAndCannotBeOpenedFailsAtOnce) {
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = (dir / "sock.svg").string();
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    const char* name;
+    std::vector<std::string> command;
+  } cases[] = {
+      {"a Unix socket", {VANTREL_SIM_PATH, kDemoScenario, "--save", socket_path}},
+      // A new session has no controlling terminal, as under cron or a service.
+      {"/dev/tty without a terminal",
+       {"setsid", "-w", VANTREL_SIM_PATH, kDemoScenario, "--ring", "/dev/tty"}},
+  };
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.name);
+    EXPECT_EQ(StatusInTime(Start(example.command, dir / "out.txt", dir / "err.txt")), 1);
+    const std::string error = ReadFile(dir / "err.txt");
+    EXPECT_NE(error.find(": No such device or address\n"), std::string::npos) << error;
+  }
+  close(listener);
+}
+
+// A FIFO's reader slower than the program gets a text larger than a pipe
+// holds whole: the write waits for it to read.
+TEST_F(VantrelSim, AFifoWhoseReaderIsSlowGetsTheWholeText) {
+  WriteFile(dir / "many.scn", RingAndPayloads("", 4000));
+  ASSERT_EQ(Run({dir / "many.scn", "--save", dir / "file.scn"}).status, 0);
+  ASSERT_GT(fs::file_size(dir / "file.scn"), 65536U) << "no larger than a pipe holds";
+  ASSERT_EQ(mkfifo((dir / "fifo.scn").c_str(), 0600), 0);
+  const pid_t reader = Start({"sh", "-c", "exec 3<\"$0\"; sleep 2; exec cat <&3", dir / "fifo.scn"},
+                             dir / "got.scn", "/dev/null");
+  const Result result = Run({dir / "many.scn", "--save", dir / "fifo.scn"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(StatusInTime(reader), 0);
+  EXPECT_EQ(ReadFile(dir / "got.scn"), ReadFile(dir / "file.scn"));
+}
+
+// Where a single output may go to standard output, "-" or a device takes it
+// whatever its name's extension; the polar is then a table.
+TEST_F(VantrelSim, EveryOutputGoesToStandardOutputOrADevice) {
+  const struct {
+    const char* option;
+    const char* path;
+    const char* starts;  // a line of its text
+  } cases[] = {
+      {"--trace", "-", "\ntime,vessel,port,payload,empty_mass,"},
+      {"--polar", "-", "\nangle,-180,"},
+      {"--ring", "/dev/stdout", "\n<svg "},
+      {"--hud", "-", "\n<svg "},
+      {"--mass-plot", "/dev/fd/1", "\n<svg "},
+      {"--mesh", "-", "\n<svg "},
+  };
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.option);
+    const Result result = Run({kDemoScenario, "--table", "csv", example.option, example.path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(example.starts), std::string::npos) << result.out;
+  }
+}
+
+// An empty value names nothing, and an option that shapes another output
+// needs it: each is a usage error naming the option.
+TEST_F(VantrelSim, UsageErrorsNameTheOptionAtFault) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--save", ""}, "--save: empty value"},
+      {{"--hud", ""}, "--hud: empty value"},
+      {{"--polar", ""}, "--polar: empty value"},
+      {{"--trace", ""}, "--trace: empty value"},
+      {{"--ring", ""}, "--ring: empty value"},
+      {{"--mass-plot", ""}, "--mass-plot: empty value"},
+      {{"--mesh", ""}, "--mesh: empty value"},
+      {{"--hud-dir", ""}, "--hud-dir: empty value"},
+      {{"--timeline", ""}, "--timeline: empty value"},
+      {{"--root", ""}, "--root: empty value"},
+      {{""}, "SCENARIO: empty value"},
+      {{"--hud-size", "10x10"}, "--hud-size requires --hud"},
+      {{"--mach", "1"}, "--mach requires --polar"},
+      {{"-x", "--", "b"}, "unknown option -x"},
+      {{kDemoScenario, "-"}, "one scenario at most: - is one more"},
+  };
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.message);
+    const Result result = Run(example.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "vantrel-sim: " + example.message + " (see --help)\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+  }
 }
 
 // An output the user may not write (mode 0444, the user not root) is refused

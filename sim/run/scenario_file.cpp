@@ -32,8 +32,8 @@ bool StartsWith(std::string_view line, std::string_view key) {
 // hands out is valid until its next line.
 class Lines {
  public:
-  // A text held whole by the caller.
-  explicit Lines(std::string_view text) : text_(text) {}
+  // A text held whole by the caller, after that many lines.
+  Lines(std::string_view text, LineNumber lines_before) : text_(text), number_(lines_before) {}
   // A file, read through its descriptor; path names it in messages.
   Lines(int descriptor, const std::string& path) : descriptor_(descriptor), path_(&path) {}
 
@@ -199,8 +199,9 @@ void ReadScenarioFile(const std::string& path, const TakeEntry& take) {
   close(descriptor);
 }
 
-std::vector<ScenarioEntry> ParseScenarioText(std::string_view text, const std::string& path) {
-  Lines lines(text);
+std::vector<ScenarioEntry> ParseScenarioText(std::string_view text, const std::string& path,
+                                             LineNumber lines_before) {
+  Lines lines(text, lines_before);
   std::vector<ScenarioEntry> blocks;
   ParseScenario(lines, path, [&](const ScenarioEntry& block) { blocks.push_back(block); });
   return blocks;

@@ -46,9 +46,11 @@ const char kStandardInputName[] = "standard input";
 // read.
 using TakeEntry = std::function<void(const ScenarioEntry&)>;
 void ReadScenarioFile(const std::string& path, const TakeEntry& take);
-// The same for a scenario's text, read in place; path names it in messages.
-// The entries' views are into text.
-std::vector<ScenarioEntry> ParseScenarioText(std::string_view text, const std::string& path);
+// The same for a scenario's text, read in place; path names it in messages,
+// and the text's lines are counted on from lines_before (a text cut from a
+// longer file). The entries' views are into text.
+std::vector<ScenarioEntry> ParseScenarioText(std::string_view text, const std::string& path,
+                                             LineNumber lines_before = 0);
 
 // A block of the built-in payload class: "MASS <kg>" once and "ATTACHED
 // <parent>:<port id>" at most once; the other lines are the simulator's own.

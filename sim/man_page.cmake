@@ -1,6 +1,7 @@
 # vantrel-sim's manual page, made by help2man from its --help and the first
 # line of its --version (the lines after it name the modules of the tree it
-# runs in, which an installed page does not show).
+# runs in, which an installed page does not show), each example on a line of
+# its own.
 #
 # Usage: cmake -D PROGRAM=<vantrel-sim> -D HELP2MAN=<help2man> -D OUTPUT=<page.1>
 #              -P man_page.cmake
@@ -11,7 +12,16 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --version ended with status ${status}")
 endif()
 string(REGEX REPLACE "\n.*" "" version "${version}")
+# help2man runs the lines of a section together: the examples of --help,
+# each a command, are given it again as lines of their own.
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help)
+string(REGEX REPLACE ".*\nExamples:\n" "" examples "${help}")
+string(REPLACE "-" "\\-" examples "${examples}")
+string(REGEX REPLACE "\n$" "" examples "${examples}")
+string(REGEX REPLACE "(^|\n) +" "\\1" examples "${examples}")
+file(WRITE ${OUTPUT}.examples "[=EXAMPLES]\n.nf\n${examples}\n.fi\n")
 execute_process(COMMAND ${HELP2MAN} --no-info --version-string=${version}
+    --include=${OUTPUT}.examples
     "--name=fly the vantrel vessel module in a stand-in simulator" --output=${OUTPUT} ${PROGRAM}
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -1,5 +1,6 @@
 # vantrel-sim's manual page renders without a warning, and holds its name
-# line, every option --help lists and the exit statuses.
+# line, every option --help lists, the exit statuses and each example of
+# --help on a line of its own; no number is set as if it were an option.
 #
 # Usage: cmake -D GROFF=<groff> -D PAGE=<vantrel-sim.1> -D PROGRAM=<vantrel-sim>
 #              -P check_man_page.cmake
@@ -24,5 +25,19 @@ foreach(wanted IN LISTS options ITEMS "vantrel-sim - fly the vantrel vessel modu
     message(FATAL_ERROR "${PAGE}: renders without '${wanted}':\n${page}")
   endif()
 endforeach()
+string(REGEX REPLACE ".*\nExamples:\n" "" examples "${help}")
+string(REGEX REPLACE "\n$" "" examples "${examples}")
+string(REPLACE "\n" ";" examples "${examples}")
+foreach(example IN LISTS examples)
+  string(STRIP "${example}" example)
+  string(REGEX REPLACE "[][()*+.?^$|\\]" "\\\\\\0" pattern "${example}")
+  if(NOT page MATCHES "\n *${pattern}\n")
+    message(FATAL_ERROR "${PAGE}: the example '${example}' is not a line of its own:\n${page}")
+  endif()
+endforeach()
+file(READ ${PAGE} source)
+if(source MATCHES "\\\\fB\\\\-[0-9]")
+  message(FATAL_ERROR "${PAGE}: a negative number is set bold, as an option is")
+endif()
 list(LENGTH options count)
 message(STATUS "${PAGE}: renders, with ${count} options")

@@ -124,20 +124,23 @@ void DefineOptions(CLI::App& app, Options& options) {
           ->check(kNotEmpty)
           ->type_name("FILE.svg");
   app.add_option("--hud-size", options.hud_size,
-                 Help("Size of that HUD frame in pixels (default: 1280x720)"))
+                 Help("Size of that HUD frame in pixels, with --hud (default: 1280x720)"))
       ->needs(hud)
-      ->type_name("WxH");
+      ->option_text("WxH");
   CLI::Option* polar =
-      app.add_option("--polar", options.polar,
-                     Help("Write the lift, moment and drag coefficients of the ring's airfoils "
-                          "from -180 to 180 degrees, and their drag over Mach 0 to 3, as a chart "
-                          "(.svg) or a table (.csv, and on a device or standard output)"))
+      app.add_option(
+             "--polar", options.polar,
+             Help("Write the lift, moment and drag coefficients of the ring's airfoils "
+                  "at every degree of angle of attack, a half turn either way, and their drag "
+                  "over Mach 0 to 3, as a chart "
+                  "(.svg) or a table (.csv, and on a device or standard output)"))
           ->check(kNotEmpty)
           ->type_name("FILE.svg|.csv");
   app.add_option("--mach", options.mach,
-                 Help("Mach number of the polar, finite and not negative (default: 0.5)"))
+                 Help("Mach number of the polar, with --polar; finite and not negative "
+                      "(default: 0.5)"))
       ->needs(polar)
-      ->type_name("M");
+      ->option_text("M");
   app.add_option("--table", options.table,
                  Help("Format of the run's table on standard output: text, csv or json "
                       "(default: text)"))

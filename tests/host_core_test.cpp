@@ -236,6 +236,24 @@ TEST(BlockStoreDeathTest, AnAccessOutsideTheObjectsMadeIsReportedUnderTheSanitiz
 #endif
 }
 
+#ifdef __linux__
+// A region the store gave back is no longer watched: memory the system maps
+// there next, written where no object was made, is not reported.
+TEST(BlockStore, ARegionGivenBackIsNoLongerWatched) {
+  void* start = nullptr;
+  {
+    sim::BlockStore<Counted> store;
+    start = &store.Make();
+  }
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* again = mmap(start, page, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  ASSERT_EQ(again, start) << "the address was taken again before the test could map it";
+  static_cast<volatile char*>(again)[sizeof(Counted)] = 1;
+  munmap(again, page);
+}
+#endif
+
 TEST(World, KeepsHandlesInPlaceAndFindsEveryNameThroughGrowthAndRemoval) {
   sim::World& world = sim::world();
   world.Clear();

@@ -22,7 +22,7 @@ struct CallbackRow {
   Answer answer;
 };
 
-// One row a line: tests/support/check_msvc_slots.cmake reads them.
+// One row a line: tests/host/check_msvc_slots.cmake reads them.
 // clang-format off
 constexpr CallbackRow kCallbackTable[] = {
     {"void", "VESSEL2", "clbkDefineClass", "void *", kRing},

@@ -1,10 +1,10 @@
-# vantrel-sim's manual page, made by help2man from its --help and the first
-# line of its --version (the lines after it name the modules of the tree it
-# runs in, which an installed page does not show), each example on a line of
-# its own.
+# A program's manual page, made by help2man from its --help and the first
+# line of its --version (vantrel-sim's next lines name the modules of the
+# tree it runs in, which an installed page does not show), each example on a
+# line of its own.
 #
-# Usage: cmake -D PROGRAM=<vantrel-sim> -D HELP2MAN=<help2man> -D OUTPUT=<page.1>
-#              -P man_page.cmake
+# Usage: cmake -D PROGRAM=<program> -D HELP2MAN=<help2man> -D OUTPUT=<page.1>
+#              -D SUMMARY=<what it does, for the page's NAME> -P man_page.cmake
 
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${PROGRAM} --version OUTPUT_VARIABLE version RESULT_VARIABLE status)
@@ -22,7 +22,7 @@ string(REGEX REPLACE "(^|\n) +" "\\1" examples "${examples}")
 file(WRITE ${OUTPUT}.examples "[=EXAMPLES]\n.nf\n${examples}\n.fi\n")
 execute_process(COMMAND ${HELP2MAN} --no-info --version-string=${version}
     --include=${OUTPUT}.examples
-    "--name=fly the vantrel vessel module in a stand-in simulator" --output=${OUTPUT} ${PROGRAM}
+    "--name=${SUMMARY}" --output=${OUTPUT} ${PROGRAM}
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${HELP2MAN} ended with status ${status}")

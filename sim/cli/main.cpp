@@ -32,16 +32,9 @@ int Run(int argc, char** argv) {
   CLI::App app(sim::kDescription, "vantrel-sim");
   sim::Options options;
   sim::DefineOptions(app, options);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
+  if (!sim::ParseCommandLine(app, argc, argv)) {
     sim::FlushStandardOutput();
     return 0;
-  } catch (const CLI::ParseError& error) {
-    throw sim::UsageError(
-        sim::UsageMessage(error, app, std::vector<std::string>(argv + 1, argv + argc)) +
-        " (see --help)");
   }
   if (options.version) {
     sim::PrintVersion(options);

@@ -2,8 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "input/input_error.h"
 
 namespace sim {
 
@@ -23,16 +27,26 @@ std::string Joined(const std::vector<std::string>& words) {
   return text;
 }
 
+// What the program's one operand is, in lower case: "scenario".
+std::string OperandName(const CLI::App& app) {
+  const std::vector<const CLI::Option*> operands =
+      app.get_options([](const CLI::Option* option) { return option->get_positional(); });
+  std::string name = operands.empty() ? "operand" : operands.front()->get_name();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
+  return name;
+}
+
 // Words the command line holds that no option or place takes. After "--"
 // every word is an operand, however it starts.
-std::string Extras(std::vector<std::string> extras) {
+std::string Extras(std::vector<std::string> extras, const std::string& operand) {
   const bool operands = extras.front() == "--";
   if (operands) extras.erase(extras.begin());
   const std::string first = extras.empty() ? "" : extras.front();
   if (!operands && first.size() > 1 && first.front() == '-') {
     return "unknown option " + first;
   }
-  return "one scenario at most: " + Joined(extras) + " is one more";
+  return "one " + operand + " at most: " + Joined(extras) + " is one more";
 }
 
 // An option given a wrong number of values: more times than it takes one, or
@@ -63,13 +77,26 @@ std::string Mismatch(const CLI::App& app, const std::vector<std::string>& argume
 std::string UsageMessage(const CLI::ParseError& error, const CLI::App& app,
                          const std::vector<std::string>& arguments) {
   if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !app.remaining().empty()) {
-    return Extras(app.remaining());
+    return Extras(app.remaining(), OperandName(app));
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
     std::string mismatch = Mismatch(app, arguments);
     if (!mismatch.empty()) return mismatch;
   }
   return OneLine(error.what());
+}
+
+bool ParseCommandLine(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return false;
+  } catch (const CLI::ParseError& error) {
+    throw UsageError(UsageMessage(error, app, std::vector<std::string>(argv + 1, argv + argc)) +
+                     " (see --help)");
+  }
+  return true;
 }
 
 }  // namespace sim

@@ -18,4 +18,9 @@ namespace sim {
 std::string UsageMessage(const CLI::ParseError& error, const CLI::App& app,
                          const std::vector<std::string>& arguments);
 
+// Parses the command line: true when the program goes on, false when the
+// help was asked for and is printed on standard output. Throws UsageError
+// with the complaint and " (see --help)".
+bool ParseCommandLine(CLI::App& app, int argc, char** argv);
+
 }  // namespace sim

@@ -1,9 +1,9 @@
-# vantrel-sim's manual page renders without a warning, and holds its name
+# A program's manual page renders without a warning, and holds its name
 # line, every option --help lists, the exit statuses and each example of
 # --help on a line of its own; no number is set as if it were an option.
 #
-# Usage: cmake -D GROFF=<groff> -D PAGE=<vantrel-sim.1> -D PROGRAM=<vantrel-sim>
-#              -P check_man_page.cmake
+# Usage: cmake -D GROFF=<groff> -D PAGE=<program.1> -D PROGRAM=<program>
+#              -D NAME_LINE=<the page's name line> -P check_man_page.cmake
 
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${GROFF} -man -Tascii -P-cbou -ww ${PAGE}
@@ -18,7 +18,7 @@ if(NOT options)
 endif()
 string(REPLACE "\n" " " flowing "${page}")
 string(REGEX REPLACE " +" " " flowing "${flowing}")
-foreach(wanted IN LISTS options ITEMS "vantrel-sim - fly the vantrel vessel module" "Exit status:")
+foreach(wanted IN LISTS options ITEMS "${NAME_LINE}" "Exit status:")
   string(REGEX REPLACE "^\n? +" "" wanted "${wanted}")
   string(FIND "${flowing}" "${wanted}" at)
   if(at LESS 0)

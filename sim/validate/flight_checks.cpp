@@ -1,0 +1,170 @@
+// The vessel in flight: its keys, its steps and frames, and the caller's
+// floating-point environment across every callback.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "validate/checks.h"
+#include "validate/fp_environment.h"
+#include "validate/host_heap.h"
+#include "validate/hud_surface.h"
+#include "validate/random_flight.h"
+
+namespace validate {
+
+namespace {
+
+// Every combination of the modifier keys.
+constexpr unsigned kModifierCombinations = 1U << kModifierKeys.size();
+// The HUD a frame draws.
+constexpr int kHudWidth = 1280;
+constexpr int kHudHeight = 720;
+// A step's length in the steady frames, seconds.
+constexpr double kFrameLength = 0.02;
+
+// A frame: a step of every vessel, then the HUD of the first.
+void Frame(const std::vector<VesselObject*>& vessels) {
+  Harness::Step(vessels, kFrameLength);
+  CheckingSketchpad sketchpad(kHudWidth, kHudHeight);
+  DrawHud(*vessels.front(), kHudWidth, kHudHeight, 1, sketchpad);
+}
+
+// The names of the modifiers held, for a message.
+std::string HeldText(const std::vector<int>& held) {
+  std::string text;
+  for (int key : held) text += (text.empty() ? "" : "+") + std::to_string(key);
+  return text.empty() ? "no modifier" : "modifiers " + text;
+}
+
+}  // namespace
+
+Outcome CheckKeys(const CheckContext& context) {
+  Start start = StartWithVessel(context);
+  if (!start.error.empty()) return Fail(start.error);
+  const std::unique_ptr<Harness>& harness = start.harness;
+  VesselObject* vessel = start.vessel;
+  Harness::AttachPayloads(*vessel);
+  std::vector<std::vector<int>> held;
+  for (unsigned combination = 0; combination < kModifierCombinations; ++combination) {
+    held.push_back(HeldModifiers(combination));
+  }
+  const std::uint64_t allocations = Heap().allocations;
+  const int rounds = context.Scaled(1);
+  for (int round = 0; round < rounds; ++round) {
+    for (int key = 0; key < kKeyCodes; ++key) {
+      for (const std::vector<int>& modifiers : held) {
+        const std::array<int, 2> answers = Harness::PressKey(*vessel, key, modifiers);
+        for (size_t index = 0; index < answers.size(); ++index) {
+          if (answers[index] != 0 && answers[index] != 1) {
+            return Fail("key " + std::to_string(key) + (index == 0 ? " down" : " up") + " with " +
+                        HeldText(modifiers) + " answered " + std::to_string(answers[index]));
+          }
+        }
+      }
+    }
+  }
+  if (Heap().allocations != allocations) {
+    return Fail(std::to_string(Heap().allocations - allocations) +
+                " allocation(s) of the host's heap in key events");
+  }
+  if (!harness->handle_fault().empty()) return Fail(harness->handle_fault());
+  return Pass();
+}
+
+Outcome CheckSteadyFrames(const CheckContext& context) {
+  Start start = StartWithVessel(context);
+  if (!start.error.empty()) return Fail(start.error);
+  const std::unique_ptr<Harness>& harness = start.harness;
+  VesselObject* vessel = start.vessel;
+  const std::vector<VesselObject*> vessels = {vessel};
+  Harness::AttachPayloads(*vessel);
+  const int frames = context.Scaled(2000);
+  // Each stretch of frames begins with the children as the host left them:
+  // all attached, then every other one released, then none left.
+  for (int stretch = 0; stretch < 3; ++stretch) {
+    if (stretch > 0) {
+      int index = 0;
+      for (AttachmentObject* point : vessel->attachments()) {
+        if (point->child != nullptr && (stretch == 2 || index++ % 2 == 0)) {
+          vessel->interface->DetachChild(point, 0.0);
+        }
+      }
+    }
+    Frame(vessels);  // the first frame after a change may settle something
+    const std::uint64_t allocations = Heap().allocations;
+    const std::int64_t live = Heap().Live();
+    for (int frame = 0; frame < frames; ++frame) Frame(vessels);
+    if (Heap().allocations != allocations) {
+      return Fail(std::to_string(Heap().allocations - allocations) +
+                  " allocation(s) of the host's heap in " + std::to_string(frames) +
+                  " frames (stretch " + std::to_string(stretch + 1) + " of 3)");
+    }
+    if (Heap().Live() != live) return Fail("the host's heap grew over the frames");
+  }
+  if (!harness->handle_fault().empty()) return Fail(harness->handle_fault());
+  return Pass();
+}
+
+Outcome CheckFloatingPointState(const CheckContext& context) {
+  if (UnusualCallers().empty()) return Skip("this machine has no environment to vary");
+  std::string error;
+  std::unique_ptr<Harness> harness = Harness::Open(context.module_path, error);
+  if (harness == nullptr) return Fail(error);
+  const FpEnvironment own = CurrentFpEnvironment();
+  std::string fault;
+  // Runs the callback under the caller's environment and notes the first
+  // that does not give it back.
+  const auto under = [&fault, &own](const FpEnvironment& caller, const char* callback,
+                                    const auto& call) {
+    SetFpEnvironment(caller);
+    const FpEnvironment before = CurrentFpEnvironment();
+    call();
+    const FpEnvironment after = CurrentFpEnvironment();
+    SetFpEnvironment(own);
+    if (fault.empty() && after != before) {
+      fault = std::string(callback) + " left " + Describe(after) + " to a caller of " +
+              Describe(before);
+    }
+  };
+  std::mt19937_64 random = RandomFor(context, "floating-point-state");
+  for (const FpEnvironment& caller : UnusualCallers()) {
+    VesselObject* vessel = nullptr;
+    under(caller, "ovcInit and class setup", [&] { vessel = harness->NewVessel(); });
+    if (vessel == nullptr) return Fail("ovcInit gave no vessel");
+    Harness::AttachPayloads(*vessel);
+    const std::vector<VesselObject*> vessels = {vessel};
+    for (const sim::TimelineEvent& event : RandomFlight(random, context.Scaled(20))) {
+      if (event.kind == sim::TimelineEvent::Kind::kKey) {
+        under(caller, "clbkKeyEvent",
+              [&] { Harness::PressKey(*vessel, event.key_code, event.held_keys); });
+      } else {
+        under(caller, "clbkStepBegin and clbkStepEnd",
+              [&] { Harness::Step(vessels, event.step_length); });
+      }
+    }
+    CheckingSketchpad sketchpad(kHudWidth, kHudHeight);
+    under(caller, "clbkDrawHUD", [&] { DrawHud(*vessel, kHudWidth, kHudHeight, 1, sketchpad); });
+    std::vector<std::string> saved;
+    under(caller, "clbkSaveState", [&] { saved = Harness::Save(*vessel); });
+    VesselObject* loaded = nullptr;
+    under(caller, "clbkLoadState", [&] { loaded = harness->LoadVessel(saved); });
+    if (vessel->definition() != nullptr) {
+      for (const auto& airfoil : vessel->definition()->airfoils) {
+        double cl = 0;
+        double cm = 0;
+        double cd = 0;
+        under(caller, "an airfoil's coefficient function", [&] {
+          airfoil->coefficients(vessel->interface, 0.3, 0.8, 1e6, airfoil->context, &cl, &cm, &cd);
+        });
+      }
+    }
+    under(caller, "ovcExit", [&] {
+      harness->Remove(*vessel);
+      if (loaded != nullptr) harness->Remove(*loaded);
+    });
+  }
+  if (!fault.empty()) return Fail(fault);
+  return Pass();
+}
+
+}  // namespace validate

@@ -1,0 +1,195 @@
+#include "validate/harness.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/scenario.h"
+#include "host/vessel.h"
+
+namespace validate {
+
+namespace {
+
+constexpr char kClassName[] = "validated";
+// The modified Julian date at time 0, and a day's seconds.
+constexpr double kEpoch = 51544.5;
+constexpr double kDay = 86400.0;
+
+}  // namespace
+
+std::unique_ptr<Harness> Harness::Open(const std::string& path, std::string& error) {
+  std::unique_ptr<sim::VesselModule> module = sim::VesselModule::Open(path, error);
+  if (module == nullptr) return nullptr;
+  return std::unique_ptr<Harness>(new Harness(std::move(module)));
+}
+
+Harness::Harness(std::unique_ptr<sim::VesselModule> module) : module_(std::move(module)) {
+  sim::world().Clear();
+  sim::World::probe = this;
+}
+
+Harness::~Harness() {
+  sim::world().Clear();
+  sim::World::probe = nullptr;
+}
+
+VesselObject* Harness::NewVessel() {
+  std::string name = "V" + std::to_string(++made_);
+  VesselObject* vessel = sim::world().AddModuleVessel(std::move(name), kClassName, *module_);
+  if (vessel != nullptr) live_.insert(std::upper_bound(live_.begin(), live_.end(), vessel), vessel);
+  return vessel;
+}
+
+VesselObject* Harness::LoadVessel(const std::vector<std::string>& lines) {
+  const std::vector<std::string_view> views = sim::LineViews(lines);
+  std::string name = "V" + std::to_string(++made_);
+  // Made as the simulator makes it, the block's lines handed over after
+  // class setup; the vessel is known before then, for the probe.
+  VesselObject* vessel = sim::world().AddModuleVessel(std::move(name), kClassName, *module_);
+  if (vessel == nullptr) return nullptr;
+  live_.insert(std::upper_bound(live_.begin(), live_.end(), vessel), vessel);
+  sim::ScenarioBlock block(views);
+  sim::Callbacks(*vessel).clbkLoadState(&block, vessel);
+  return vessel;
+}
+
+std::vector<std::string> Harness::Save(const VesselObject& vessel) {
+  return sim::SaveVesselState(vessel);
+}
+
+void Harness::Remove(VesselObject& vessel) {
+  // The payloads on its points go with it; they carry none of their own.
+  for (const AttachmentObject* point : vessel.attachments()) {
+    if (point->child != nullptr) sim::world().RemoveVessel(*point->child);
+  }
+  const auto place = std::lower_bound(live_.begin(), live_.end(), &vessel);
+  if (place != live_.end() && *place == &vessel) live_.erase(place);
+  sim::world().RemoveVessel(vessel);
+}
+
+std::array<int, 2> Harness::PressKey(const VesselObject& vessel, int key,
+                                     const std::vector<int>& held) {
+  std::array<char, OAPI_KEYSTATE_SIZE> keyboard{};
+  for (int modifier : held) keyboard[modifier] = static_cast<char>(OAPI_KEYSTATE_HELD);
+  keyboard[key] = static_cast<char>(OAPI_KEYSTATE_HELD);
+  VESSEL3& callbacks = sim::Callbacks(vessel);
+  const int pressed = callbacks.clbkKeyEvent(key, true, keyboard.data());
+  keyboard[key] = 0;
+  const int released = callbacks.clbkKeyEvent(key, false, keyboard.data());
+  return {pressed, released};
+}
+
+void Harness::Step(const std::vector<VesselObject*>& vessels, double length) {
+  sim::World& world = sim::world();
+  for (const VesselObject* vessel : vessels) {
+    sim::Callbacks(*vessel).clbkStepBegin(world.time, length, kEpoch + world.time / kDay);
+  }
+  world.time += length;
+  for (const VesselObject* vessel : vessels) {
+    sim::Callbacks(*vessel).clbkStepEnd(world.time, length, kEpoch + world.time / kDay);
+  }
+}
+
+int Harness::AttachPayloads(VesselObject& vessel) {
+  int attached = 0;
+  for (AttachmentObject* point : vessel.attachments()) {
+    if (point->to_parent() || point->child != nullptr) continue;
+    const std::string name = vessel.name() + ".P" + std::to_string(++attached);
+    VesselObject& payload = sim::world().AddVessel(name, sim::kPayloadClass);
+    payload.empty_mass = 1.0;
+    sim::World::Attach(payload, *point);
+  }
+  return attached;
+}
+
+bool Harness::Live(const VesselObject* vessel) const {
+  return std::binary_search(live_.begin(), live_.end(), vessel) ||
+         (vessel != nullptr && vessel->attached_to != nullptr);
+}
+
+void Harness::HandleFault(std::string fault) {
+  if (handle_fault_.empty()) handle_fault_ = std::move(fault);
+}
+
+void Harness::AttachmentQueried(const VesselObject& vessel) {
+  if (!Live(&vessel)) HandleFault("GetAttachmentStatus on a vessel the host did not give");
+}
+
+void Harness::MassQueried(const VesselObject& vessel) {
+  if (!Live(&vessel) && vessel.released_from() == nullptr) {
+    HandleFault("oapiGetMass of a handle the host did not give");
+  }
+}
+
+void Harness::NameQueried(const VesselObject& vessel) {
+  if (!Live(&vessel) && vessel.released_from() == nullptr) {
+    HandleFault("oapiGetObjectName of a handle the host did not give");
+  }
+}
+
+void Harness::ScenarioLineParsed(const VesselObject& vessel, const char* /*line*/, void* status) {
+  if (status != &vessel) HandleFault("ParseScenarioLineEx with a status the host did not give");
+}
+
+void Harness::DetachRequested(const AttachmentObject& point) {
+  if (!Live(point.owner())) HandleFault("DetachChild on a point of a vessel the host did not give");
+}
+
+void Harness::ModuleCalled(std::string_view function,
+                           std::initializer_list<sim::CallValue> arguments,
+                           std::initializer_list<sim::CallValue> /*results*/) {
+  const VesselObject* caller = nullptr;
+  for (const sim::CallValue& argument : arguments) {
+    if (argument.kind == sim::CallValue::Kind::kVessel) {
+      const auto* vessel = static_cast<const VesselObject*>(argument.pointer);
+      if (caller == nullptr) caller = vessel;
+    } else if (argument.kind == sim::CallValue::Kind::kPoint && caller != nullptr) {
+      const auto* point = static_cast<const AttachmentObject*>(argument.pointer);
+      if (point != nullptr && point->owner() != caller) {
+        HandleFault(std::string(function) + " on a point of another vessel's");
+      }
+    }
+  }
+  if (!recording) return;
+  SetupCall call{std::string(function), {}, {}};
+  for (const sim::CallValue& argument : arguments) {
+    if (argument.kind == sim::CallValue::Kind::kNumber) call.numbers.push_back(argument.number);
+    if (argument.kind == sim::CallValue::Kind::kText) call.texts.emplace_back(argument.text);
+  }
+  setup_calls.push_back(std::move(call));
+}
+
+Start StartWithVessel(const CheckContext& context) {
+  Start start;
+  start.harness = Harness::Open(context.module_path, start.error);
+  if (start.harness == nullptr) return start;
+  start.vessel = start.harness->NewVessel();
+  if (start.vessel == nullptr) start.error = "ovcInit gave no vessel";
+  return start;
+}
+
+std::vector<int> HeldModifiers(unsigned combination) {
+  std::vector<int> held;
+  for (size_t bit = 0; bit < kModifierKeys.size(); ++bit) {
+    if ((combination & (1U << bit)) != 0) held.push_back(kModifierKeys[bit]);
+  }
+  return held;
+}
+
+std::mt19937_64 RandomFor(const CheckContext& context, std::string_view check) {
+  // FNV-1a, the same on every platform, unlike std::hash.
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char character : check) {
+    hash = (hash ^ static_cast<unsigned char>(character)) * 1099511628211ULL;
+  }
+  std::mt19937_64 random(context.seed ^ hash);
+  return random;
+}
+
+std::string Number(double value) {
+  char text[32];
+  const auto result = std::to_chars(std::begin(text), std::end(text), value);
+  return {text, result.ptr};
+}
+
+}  // namespace validate

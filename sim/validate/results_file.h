@@ -1,0 +1,18 @@
+// Where the validator's results go beyond standard output: the JUnit file,
+// checked before the checks run and written after. One file a platform: on
+// Linux through vantrel-sim's output files, which never destroy what they
+// replace.
+#pragma once
+
+#include <string>
+
+namespace validate {
+
+// Throws InputError when the file cannot be written.
+void CheckResultsFile(const std::string& path);
+// Writes the text to the file whole; throws InputError when it cannot.
+void WriteResultsFile(const std::string& path, const std::string& text);
+// Flushes standard output; throws InputError when a write to it failed.
+void FlushResults();
+
+}  // namespace validate

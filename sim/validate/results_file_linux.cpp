@@ -1,0 +1,22 @@
+#include "cli/output_file.h"
+#include "validate/results_file.h"
+
+namespace validate {
+
+namespace {
+
+const char kOption[] = "--junit";
+
+}  // namespace
+
+void CheckResultsFile(const std::string& path) { sim::CheckOutputFiles({{kOption, path}}); }
+
+void WriteResultsFile(const std::string& path, const std::string& text) {
+  sim::StagedOutputs outputs;
+  outputs.Stage({kOption, path}, text);
+  outputs.Commit();
+}
+
+void FlushResults() { sim::FlushStandardOutput(); }
+
+}  // namespace validate

@@ -1,0 +1,98 @@
+// Each check, shown failing on a build of the beacon with the one fault it
+// must find, the other checks of that run still run and reported; and
+// passing on the ring and on the beacon, which the validator knows nothing
+// of.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "sim/validate/validate_run.h"
+
+namespace {
+
+// The check's line in the output, or "".
+std::string LineOf(const std::string& out, const std::string& check) {
+  const std::regex line("(^|\n)((PASS|FAIL|SKIP) " + check + "[ :][^\n]*)");
+  std::smatch match;
+  return std::regex_search(out, match, line) ? match[2].str() : "";
+}
+
+TEST_F(ValidateRun, EveryCheckPassesOnTheRingAndOnAModuleItKnowsNothingOf) {
+  for (const std::string& module : {std::string(VANTREL_MODULE_PATH), Beacon("beacon")}) {
+    SCOPED_TRACE(module);
+    const Result result = Validate({"--seed", "1", module});
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    for (const std::string& check : kCheckNames) {
+      EXPECT_EQ(LineOf(result.out, check).rfind("PASS " + check + " (", 0), 0U) << result.out;
+    }
+    EXPECT_NE(result.out.find("\n11 passed, 0 failed, 0 skipped\n"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(ValidateRun, AModuleWithoutAirfoilsOrHudSkipsThoseChecks) {
+  const Result result = Validate({"--seed", "1", Beacon("beacon_no_extras")});
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(LineOf(result.out, "airfoils"), "SKIP airfoils: the module defines no airfoil");
+  EXPECT_EQ(LineOf(result.out, "hud"), "SKIP hud: the module draws no HUD");
+  EXPECT_NE(result.out.find("\n9 passed, 0 failed, 2 skipped\n"), std::string::npos);
+}
+
+TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
+  const struct {
+    const char* variant;
+    const char* check;
+    const char* failure;  // a pattern of the check's line after "FAIL check: "
+  } cases[] = {
+      {"beacon_extra_export", "exports",
+       "exports 1 name\\(s\\) the simulator never looks up, "
+       "first BeaconDebugLevel"},
+      {"beacon_load_leak", "load-unload",
+       "100 allocation\\(s\\) of the host's heap left after "
+       "100 loads"},
+      {"beacon_descriptor_leak", "load-unload",
+       "100 more file descriptor\\(s\\) open after 100 loads"},
+      {"beacon_mapping_leak", "load-unload", "1[0-9][0-9] more mapping\\(s\\) after 100 loads"},
+      {"beacon_class_setup", "class-setup",
+       "CreateAttachment: the direction is not of unit length"},
+      {"beacon_shared_static", "instances",
+       "two vessels flown in turns end apart from one flown "
+       "alone: saved line 2 \"BLINKS [0-9]+\" became"},
+      {"beacon_round_trip", "state-round-trip", "saved, loaded and saved again, line 2 \"BLINKS"},
+      // A sanitizer build reports the segmentation fault, then aborts or exits.
+      {"beacon_hostile_line", "state-fuzz",
+       "(crashed \\(SIG(SEGV, Segmentation fault|ABRT, Aborted)\\)|ended with exit status "
+       "[1-9][0-9]* without a result)"},
+      {"beacon_key_answer", "keys", "key 48 down with modifiers .*29.* answered 2"},
+      {"beacon_step_allocation", "steady-frames",
+       "[0-9]+ allocation\\(s\\) of the host's heap in "
+       "[0-9]+ frames \\(stretch 1 of 3\\)"},
+      {"beacon_rounding_mode", "floating-point-state",
+       "clbkStepBegin and clbkStepEnd left SSE "
+       "control 0x5F80, .* to a caller of SSE "
+       "control 0x3F80"},
+      {"beacon_nonfinite_coefficient", "airfoils",
+       "airfoil 1 at angle -3.14159.*, Mach 0, "
+       "Reynolds 0 gave cl .*, cd inf"},
+      {"beacon_hud_outside", "hud", "HUD mode 0: Text at \\(8192, 0\\) outside the 8192x1 surface"},
+  };
+  for (const auto& example : cases) {
+    SCOPED_TRACE(example.variant);
+    const Result result = Validate({"--seed", "3", Beacon(example.variant)});
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    const std::string line = LineOf(result.out, example.check);
+    EXPECT_TRUE(std::regex_search(line, std::regex(std::string("^FAIL ") + example.check + ": " +
+                                                   example.failure + ".* \\(seed 3\\)$")))
+        << line;
+    for (const std::string& check : kCheckNames) {
+      EXPECT_NE(LineOf(result.out, check), "") << check << " not reported:\n" << result.out;
+    }
+    EXPECT_TRUE(std::regex_search(result.out, std::regex("\n[0-9]+ passed, [1-9][0-9]* failed, "
+                                                         "0 skipped\n$")))
+        << result.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// A vessel module that is not the ring: a beacon with two payload points,
+// one airfoil, a blink count that key B starts and stops, saved as
+// "BLINKS n", and a HUD line. Built as it is, it passes every check of the
+// validator; built with one FAULT_ macro, it has the one fault that macro
+// names, for the check that must find it.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cfenv>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "host/api.h"
+#include "host/keys.h"
+#include "host/module.h"
+
+namespace {
+
+const int kKeyB = OAPI_KEY_B;
+char kBlinksKey[] = "BLINKS";
+
+bool Control(const char* keyboard_state) {
+  return KeyHeld(keyboard_state, OAPI_KEY_LCONTROL) || KeyHeld(keyboard_state, OAPI_KEY_RCONTROL);
+}
+
+#if defined(FAULT_LOAD_LEAK)
+// Taken when the module loads and never given back.
+int* const kept_at_load = new int[4];
+#endif
+#if defined(FAULT_DESCRIPTOR_LEAK)
+const int kept_descriptor = open("/dev/null", O_RDONLY);
+#endif
+#if defined(FAULT_MAPPING_LEAK)
+// A page of a file, which the system cannot join to a mapping beside it.
+void* MapAPage() {
+  const int file = open("/proc/self/exe", O_RDONLY);
+  void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, file, 0);
+  close(file);
+  return page;
+}
+void* const kept_mapping = MapAPage();
+#endif
+#if defined(FAULT_STEP_ALLOCATION)
+// Allocated anew on every step; the last one goes with the vessel.
+int* step_scratch = nullptr;
+#endif
+#if defined(FAULT_SHARED_STATIC)
+// Every beacon's count in one place.
+int shared_blinks = 0;
+#endif
+
+#if !defined(NO_EXTRAS)
+void Coefficients(VESSEL* /*vessel*/, double aoa, double mach, double /*reynolds*/,
+                  void* /*context*/, double* cl, double* cm, double* cd) {
+  *cl = 0.5 * std::sin(2.0 * aoa);
+  *cm = 0.0;
+#if defined(FAULT_NONFINITE_COEFFICIENT)
+  *cd = 0.02 / mach;
+#else
+  *cd = 0.02 + 0.01 * std::fabs(std::sin(aoa)) + (mach > 1.0 ? 0.01 : 0.0);
+#endif
+}
+#endif
+
+class Beacon final : public VESSEL3 {
+ public:
+  Beacon(VesselHandle vessel, int flight_model) : VESSEL3(vessel, flight_model) {}
+
+  void clbkDefineClass(void* /*config*/) override {
+    SetSize(2.0);
+    SetEmptyMass(80.0);
+    SetPMI({0.5, 0.5, 0.4});
+    SetCrossSections({1.5, 1.5, 1.2});
+#if defined(FAULT_CLASS_SETUP)
+    const VECTOR3 up = {0.0, 2.0, 0.0};
+#else
+    const VECTOR3 up = {0.0, 1.0, 0.0};
+#endif
+    CreateAttachment(false, {0.0, 1.0, 0.0}, up, {0.0, 0.0, 1.0}, "TOP", false);
+    CreateAttachment(false, {0.0, -1.0, 0.0}, {0.0, -1.0, 0.0}, {0.0, 0.0, 1.0}, "BOTTOM", false);
+#if !defined(NO_EXTRAS)
+    CreateAirfoil3(LIFT_VERTICAL, {0.0, 0.0, 0.0}, Coefficients, nullptr, 1.0, 1.5, 1.0);
+#endif
+  }
+
+  void clbkSaveState(void* scenario) override {
+    VESSEL2::clbkSaveState(scenario);
+    char line[32];
+#if defined(FAULT_ROUND_TRIP)
+    // Whether the light blinks is saved, but never read back.
+    std::snprintf(line, sizeof line, blinking_ ? "%d on" : "%d", Blinks());
+#else
+    std::snprintf(line, sizeof line, "%d", Blinks());
+#endif
+    oapiWriteScenario_string(scenario, kBlinksKey, line);
+  }
+
+  void clbkLoadState(void* scenario, void* status) override {
+    char* line = nullptr;
+    while (oapiReadScenario_nextline(scenario, line)) {
+      if (std::strncmp(line, kBlinksKey, sizeof kBlinksKey - 1) == 0) {
+        const long value = std::strtol(line + sizeof kBlinksKey - 1, nullptr, 10);
+#if defined(FAULT_HOSTILE_LINE)
+        if (value > 1000000 || value < 0) std::raise(SIGSEGV);
+#endif
+        Blinks() = value > 0 && value < 1000000 ? static_cast<int>(value) : 0;
+      } else {
+        ParseScenarioLineEx(line, status);
+      }
+    }
+  }
+
+  void clbkStepBegin(double /*sim_time*/, double /*sim_step*/, double /*mjd*/) override {
+    if (blinking_) ++Blinks();
+    SetEmptyMass(80.0 + (GetAttachmentStatus(nullptr) != nullptr ? 1.0 : 0.0));
+#if defined(FAULT_STEP_ALLOCATION)
+    delete step_scratch;
+    step_scratch = new int(Blinks());
+#endif
+#if defined(FAULT_ROUNDING_MODE)
+    std::fesetround(FE_UPWARD);
+#endif
+  }
+
+  int clbkKeyEvent(int key, bool down, char* keyboard_state) override {
+    if (key != kKeyB || !down) return 0;
+#if defined(FAULT_HANG)
+    for (volatile bool waiting = true; waiting;) {
+    }
+#endif
+#if defined(FAULT_KEY_ANSWER)
+    if (Control(keyboard_state)) return 2;
+#else
+    if (Control(keyboard_state)) return 0;
+#endif
+    blinking_ = !blinking_;
+    return 1;
+  }
+
+#if !defined(NO_EXTRAS)
+  bool clbkDrawHUD(int mode, const HUDPAINTSPEC* spec, oapi::Sketchpad* sketchpad) override {
+    VESSEL3::clbkDrawHUD(mode, spec, sketchpad);
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "Blinks %d", Blinks());
+#if defined(FAULT_HUD_OUTSIDE)
+    sketchpad->Text(spec->W, spec->H / 2, text, length);
+#else
+    sketchpad->Text(spec->W / 2, spec->H / 2, text, length);
+#endif
+    return true;
+  }
+#endif
+
+ private:
+#if defined(FAULT_SHARED_STATIC)
+  static int& Blinks() { return shared_blinks; }
+#else
+  int& Blinks() { return blinks_; }
+  int blinks_ = 0;
+#endif
+  bool blinking_ = false;
+};
+
+}  // namespace
+
+DLLCLBK VESSEL* ovcInit(VesselHandle vessel, int flight_model) {
+  return new (std::nothrow) Beacon(vessel, flight_model);
+}
+
+DLLCLBK void ovcExit(VESSEL* vessel) {
+  delete static_cast<Beacon*>(vessel);
+#if defined(FAULT_STEP_ALLOCATION)
+  delete step_scratch;
+  step_scratch = nullptr;
+#endif
+}
+
+DLLCLBK const char* ModuleDate() { return __DATE__; }
+
+DLLCLBK int GetModuleVersion() { return 160828; }
+
+#if defined(FAULT_EXTRA_EXPORT)
+DLLCLBK int BeaconDebugLevel() { return 0; }
+#endif

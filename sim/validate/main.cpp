@@ -43,6 +43,8 @@ int RunChild(const validate::Options& options) {
   if (options.child == kLoadOnly) {
     std::string error;
     if (validate::Harness::Open(options.module, error) == nullptr) outcome = validate::Fail(error);
+  } else if (validate::FindCheck(options.child) == nullptr) {
+    throw sim::UsageError("unknown check " + options.child + " (see --list)");
   } else {
     const std::string attempts = options.repro.empty() ? "" : options.repro + "/" + options.child;
     validate::SetAttemptFolder(attempts);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/usage_message.h"
 #include "run/timeline.h"
 
 namespace sim {
@@ -57,12 +58,6 @@ std::string Wrapped(const std::string& text, size_t width) {
   return wrapped;
 }
 
-// A path or name given empty names nothing: a usage error, not the option
-// left out.
-const CLI::Validator kNotEmpty(
-    [](const std::string& value) { return value.empty() ? std::string("empty value") : ""; }, "",
-    "not empty");
-
 // An option's description, wrapped to the help's second column.
 std::string Help(const std::string& text) { return Wrapped(text, kHelpWidth - kOptionColumn); }
 
@@ -103,28 +98,30 @@ void DefineOptions(CLI::App& app, Options& options) {
   app.add_option("SCENARIO", options.scenario,
                  Help("Scenario file to fly, - for standard input (default: one ring named "
                       "Ring, without payloads)"))
-      ->check(kNotEmpty)
+      ->check(NotEmptyValue())
       ->type_name("");
   app.add_option("--root", options.root,
                  Help("Add-on root holding Modules/ and Config/Vessels/ (default: the "
                       "program's folder when it holds Modules/, else the one above)"))
-      ->check(kNotEmpty)
+      ->check(NotEmptyValue())
       ->type_name("DIR");
   app.add_option("-t,--timeline", options.timeline, Help("Timeline: one event a line"))
-      ->check(kNotEmpty)
+      ->check(NotEmptyValue())
       ->type_name("FILE");
   app.add_option("-e,--do", options.events,
                  Help("One more event, after the timeline's (repeatable)"))
+      ->check(NotEmptyValue())
       ->type_name("EVENT");
   app.add_option("--save", options.save, Help("Write the scenario as it is after the run"))
-      ->check(kNotEmpty)
+      ->check(NotEmptyValue())
       ->type_name("FILE");
   CLI::Option* hud =
       app.add_option("--hud", options.hud, Help("Draw a HUD frame after the run as an SVG picture"))
-          ->check(kNotEmpty)
+          ->check(NotEmptyValue())
           ->type_name("FILE.svg");
   app.add_option("--hud-size", options.hud_size,
                  Help("Size of that HUD frame in pixels, with --hud (default: 1280x720)"))
+      ->check(NotEmptyValue())
       ->needs(hud)
       ->option_text("WxH");
   CLI::Option* polar =
@@ -134,35 +131,37 @@ void DefineOptions(CLI::App& app, Options& options) {
                   "at every degree of angle of attack, a half turn either way, and their drag "
                   "over Mach 0 to 3, as a chart "
                   "(.svg) or a table (.csv, and on a device or standard output)"))
-          ->check(kNotEmpty)
+          ->check(NotEmptyValue())
           ->type_name("FILE.svg|.csv");
   app.add_option("--mach", options.mach,
                  Help("Mach number of the polar, with --polar; finite and not negative "
                       "(default: 0.5)"))
+      ->check(NotEmptyValue())
       ->needs(polar)
       ->option_text("M");
   app.add_option("--table", options.table,
                  Help("Format of the run's table on standard output: text, csv or json "
                       "(default: text)"))
+      ->check(NotEmptyValue())
       ->type_name("FORMAT");
   app.add_option("--trace", options.trace, Help("Write the ring's state after every time step"))
-      ->check(kNotEmpty)
+      ->check(NotEmptyValue())
       ->type_name("FILE.csv");
   app.add_option("--ring", options.ring,
                  Help("Draw the ring's ports, payloads and releases after the run"))
-      ->check(kNotEmpty)
+      ->check(NotEmptyValue())
       ->type_name("FILE.svg");
   app.add_option("--mass-plot", options.mass_plot, Help("Plot the ring's empty mass against time"))
-      ->check(kNotEmpty)
+      ->check(NotEmptyValue())
       ->type_name("FILE.svg");
   app.add_option("--mesh", options.mesh,
                  Help("Draw the ring's mesh, read from the add-on root's Meshes/, from two "
                       "viewpoints with its ports named"))
-      ->check(kNotEmpty)
+      ->check(NotEmptyValue())
       ->type_name("FILE.svg");
   app.add_option("--hud-dir", options.hud_dir,
                  Help("Write each hud event's frame to DIR/hud-N.svg, with a caption"))
-      ->check(kNotEmpty)
+      ->check(NotEmptyValue())
       ->type_name("DIR");
 }
 

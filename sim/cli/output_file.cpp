@@ -246,9 +246,11 @@ struct StagedOutputs::Staged {
   // bits (and owner, for root) when it exists.
   void OpenTemporary() {
     std::string name = target.path + ".partial-XXXXXX";
+    Leftovers leftovers;
     const int descriptor = mkstemp(name.data());
     if (descriptor < 0) Fail(errno);
     temporary = name;
+    leftovers.Note(temporary);
     // Only root may give a file to someone else; anyone else's replaced file
     // becomes theirs, as with any editor.
     const bool owned = !target.exists || geteuid() != 0 ||
@@ -333,9 +335,12 @@ void CheckOutputFiles(const std::vector<OutputFile>& outputs) {
 StagedOutputs::StagedOutputs() = default;
 
 StagedOutputs::~StagedOutputs() {
+  Leftovers leftovers;
   for (const auto& file : staged_) {
     if (file->stream != nullptr) std::fclose(file->stream);
-    if (!file->temporary.empty()) unlink(file->temporary.c_str());
+    if (file->temporary.empty()) continue;
+    unlink(file->temporary.c_str());
+    leftovers.Forget(file->temporary);
   }
 }
 
@@ -363,6 +368,7 @@ void StagedOutputs::Stage(const OutputFile& output, const std::string& text) {
 }
 
 void StagedOutputs::Commit() {
+  CommitBegun();
   for (const auto& file : staged_) file->Finish();
   std::string written;  // the targets changed so far, for the message of a late failure
   const auto note = [&written](const Staged& file) {
@@ -399,6 +405,7 @@ void StagedOutputs::Commit() {
       if (written.empty()) file->Fail(error);
       throw late(CannotWrite(file->output) + ": " + std::strerror(error));
     }
+    Leftovers().Forget(file->temporary);
     file->temporary.clear();
     note(*file);
   }

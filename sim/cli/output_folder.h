@@ -22,7 +22,7 @@ class OutputFolder {
   // throws InputError with the system's reason.
   void Make();
   // The outputs were written: the folder stays.
-  void Keep() { made_ = false; }
+  void Keep();
 
  private:
   std::string path_;

@@ -72,7 +72,25 @@ std::string Mismatch(const CLI::App& app, const std::vector<std::string>& argume
   return "";
 }
 
+// The first "--NAME=" with nothing after the "=", before any "--"; "".
+std::string EmptyAfterEquals(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    if (argument.size() > 3 && argument.compare(0, 2, "--") == 0 && argument.back() == '=' &&
+        argument.find('=') == argument.size() - 1) {
+      return argument.substr(0, argument.size() - 1);
+    }
+  }
+  return "";
+}
+
 }  // namespace
+
+CLI::Validator NotEmptyValue() {
+  return CLI::Validator(
+      [](const std::string& value) { return value.empty() ? std::string("empty value") : ""; }, "",
+      "not empty");
+}
 
 std::string UsageMessage(const CLI::ParseError& error, const CLI::App& app,
                          const std::vector<std::string>& arguments) {
@@ -87,14 +105,16 @@ std::string UsageMessage(const CLI::ParseError& error, const CLI::App& app,
 }
 
 bool ParseCommandLine(CLI::App& app, int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::string empty = EmptyAfterEquals(arguments);
+  if (!empty.empty()) throw UsageError(empty + ": empty value (see --help)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
     return false;
   } catch (const CLI::ParseError& error) {
-    throw UsageError(UsageMessage(error, app, std::vector<std::string>(argv + 1, argv + argc)) +
-                     " (see --help)");
+    throw UsageError(UsageMessage(error, app, arguments) + " (see --help)");
   }
   return true;
 }

@@ -7,6 +7,7 @@
 namespace CLI {
 class App;
 class ParseError;
+class Validator;
 }  // namespace CLI
 
 namespace sim {
@@ -18,9 +19,15 @@ namespace sim {
 std::string UsageMessage(const CLI::ParseError& error, const CLI::App& app,
                          const std::vector<std::string>& arguments);
 
+// A value given empty names nothing: a usage error, not the option left
+// out. Every option that takes a value checks it with this.
+CLI::Validator NotEmptyValue();
+
 // Parses the command line: true when the program goes on, false when the
 // help was asked for and is printed on standard output. Throws UsageError
-// with the complaint and " (see --help)".
+// with the complaint and " (see --help)"; an option given as "--NAME=" with
+// nothing after the "=" is such a complaint, not an option waiting for the
+// next word.
 bool ParseCommandLine(CLI::App& app, int argc, char** argv);
 
 }  // namespace sim

@@ -27,6 +27,13 @@ TEST_F(VantrelSim, UsageErrorsNameTheOptionAtFault) {
       {{"--timeline", ""}, "--timeline: empty value"},
       {{"--root", ""}, "--root: empty value"},
       {{""}, "SCENARIO: empty value"},
+      {{"--hud-dir=", kDemoScenario}, "--hud-dir: empty value"},
+      {{"--hud-size=", "--hud", "h.svg", kDemoScenario}, "--hud-size: empty value"},
+      {{"--hud-size", "", "--hud", "h.svg"}, "--hud-size: empty value"},
+      {{"-e", ""}, "--do: empty value"},
+      {{"--do="}, "--do: empty value"},
+      {{"--mach", "", "--polar", "p.svg"}, "--mach: empty value"},
+      {{"--table", ""}, "--table: empty value"},
       {{"--hud-size", "10x10"}, "--hud-size requires --hud"},
       {{"--mach", "1"}, "--mach requires --polar"},
       {{"-x", "--", "b"}, "unknown option -x"},
@@ -40,6 +47,18 @@ TEST_F(VantrelSim, UsageErrorsNameTheOptionAtFault) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(Files(), std::vector<std::string>{});
   }
+}
+
+// "--save=" with nothing after it is no --save waiting for the next word:
+// that word is the scenario, which stays as it was.
+TEST_F(VantrelSim, AnEmptyValueAfterEqualsTakesNoOtherWord) {
+  const fs::path scenario = dir / "demo.scn";
+  const std::string demo = ReadFile(kDemoScenario);
+  WriteFile(scenario, demo);
+  const Result result = Run({"--save=", scenario.string()});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "vantrel-sim: --save: empty value (see --help)\n");
+  EXPECT_EQ(ReadFile(scenario), demo);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <exception>
 
 #include "core/scenario.h"
 #include "host/vessel.h"
+#include "validate/channel.h"
 
 namespace validate {
 
@@ -18,7 +21,9 @@ constexpr double kDay = 86400.0;
 }  // namespace
 
 std::unique_ptr<Harness> Harness::Open(const std::string& path, std::string& error) {
+  NotePlace("the module's load (its static constructors and load handler)");
   std::unique_ptr<sim::VesselModule> module = sim::VesselModule::Open(path, error);
+  ClearPlace();
   if (module == nullptr) return nullptr;
   return std::unique_ptr<Harness>(new Harness(std::move(module)));
 }
@@ -29,13 +34,22 @@ Harness::Harness(std::unique_ptr<sim::VesselModule> module) : module_(std::move(
 }
 
 Harness::~Harness() {
+  // Gone while an exception from the module unwinds, it keeps the place
+  // that exception left.
+  const bool noting = std::uncaught_exceptions() == 0;
+  if (noting) NotePlace("ovcExit of the vessels left");
   sim::world().Clear();
   sim::World::probe = nullptr;
+  if (noting) NotePlace("the module's unload (its load handler and static destructors)");
+  module_.reset();
+  if (noting) ClearPlace();
 }
 
 VesselObject* Harness::NewVessel() {
   std::string name = "V" + std::to_string(++made_);
+  NotePlace("ovcInit and class setup (vessel %d)", made_);
   VesselObject* vessel = sim::world().AddModuleVessel(std::move(name), kClassName, *module_);
+  ClearPlace();
   if (vessel != nullptr) live_.insert(std::upper_bound(live_.begin(), live_.end(), vessel), vessel);
   return vessel;
 }
@@ -45,16 +59,23 @@ VesselObject* Harness::LoadVessel(const std::vector<std::string>& lines) {
   std::string name = "V" + std::to_string(++made_);
   // Made as the simulator makes it, the block's lines handed over after
   // class setup; the vessel is known before then, for the probe.
+  NotePlace("ovcInit and class setup (vessel %d)", made_);
   VesselObject* vessel = sim::world().AddModuleVessel(std::move(name), kClassName, *module_);
+  ClearPlace();
   if (vessel == nullptr) return nullptr;
   live_.insert(std::upper_bound(live_.begin(), live_.end(), vessel), vessel);
   sim::ScenarioBlock block(views);
+  NotePlace("clbkLoadState (a block of %zu lines)", lines.size());
   sim::Callbacks(*vessel).clbkLoadState(&block, vessel);
+  ClearPlace();
   return vessel;
 }
 
 std::vector<std::string> Harness::Save(const VesselObject& vessel) {
-  return sim::SaveVesselState(vessel);
+  NotePlace("clbkSaveState");
+  std::vector<std::string> lines = sim::SaveVesselState(vessel);
+  ClearPlace();
+  return lines;
 }
 
 void Harness::Remove(VesselObject& vessel) {
@@ -64,7 +85,9 @@ void Harness::Remove(VesselObject& vessel) {
   }
   const auto place = std::lower_bound(live_.begin(), live_.end(), &vessel);
   if (place != live_.end() && *place == &vessel) live_.erase(place);
+  NotePlace("ovcExit");
   sim::world().RemoveVessel(vessel);
+  ClearPlace();
 }
 
 std::array<int, 2> Harness::PressKey(const VesselObject& vessel, int key,
@@ -73,21 +96,32 @@ std::array<int, 2> Harness::PressKey(const VesselObject& vessel, int key,
   for (int modifier : held) keyboard[modifier] = static_cast<char>(OAPI_KEYSTATE_HELD);
   keyboard[key] = static_cast<char>(OAPI_KEYSTATE_HELD);
   VESSEL3& callbacks = sim::Callbacks(vessel);
+  char modifiers[64] = "no modifier";
+  for (size_t index = 0, used = 0; index < held.size() && used < sizeof modifiers; ++index) {
+    used += static_cast<size_t>(std::snprintf(modifiers + used, sizeof modifiers - used, "%s%d",
+                                              index == 0 ? "modifiers " : "+", held[index]));
+  }
+  NotePlace("clbkKeyEvent (key %d down, %s)", key, modifiers);
   const int pressed = callbacks.clbkKeyEvent(key, true, keyboard.data());
   keyboard[key] = 0;
+  NotePlace("clbkKeyEvent (key %d up, %s)", key, modifiers);
   const int released = callbacks.clbkKeyEvent(key, false, keyboard.data());
+  ClearPlace();
   return {pressed, released};
 }
 
 void Harness::Step(const std::vector<VesselObject*>& vessels, double length) {
   sim::World& world = sim::world();
+  NotePlace("clbkStepBegin (time %g, step %g)", world.time, length);
   for (const VesselObject* vessel : vessels) {
     sim::Callbacks(*vessel).clbkStepBegin(world.time, length, kEpoch + world.time / kDay);
   }
   world.time += length;
+  NotePlace("clbkStepEnd (time %g, step %g)", world.time, length);
   for (const VesselObject* vessel : vessels) {
     sim::Callbacks(*vessel).clbkStepEnd(world.time, length, kEpoch + world.time / kDay);
   }
+  ClearPlace();
 }
 
 int Harness::AttachPayloads(VesselObject& vessel) {

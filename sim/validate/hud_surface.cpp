@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/vessel.h"
+#include "validate/channel.h"
 
 namespace validate {
 
@@ -66,7 +67,10 @@ std::string CheckingSketchpad::Fault() const {
 bool DrawHud(const VesselObject& vessel, int width, int height, int mode,
              CheckingSketchpad& sketchpad) {
   const HUDPAINTSPEC spec = {width, height, width / 2, height / 2};
-  return sim::Callbacks(vessel).clbkDrawHUD(mode, &spec, &sketchpad);
+  NotePlace("clbkDrawHUD (mode %d, surface %dx%d)", mode, width, height);
+  const bool drew = sim::Callbacks(vessel).clbkDrawHUD(mode, &spec, &sketchpad);
+  ClearPlace();
+  return drew;
 }
 
 }  // namespace validate

@@ -2,12 +2,15 @@
 // knowing what it does, the way plug-in validators check audio plug-ins.
 //
 // Each check runs in a process of its own, this program started again with
-// --child, so that a crash, a hang or an abort fails that check alone. The
-// command-line contract: one line a check and a summary on standard output;
-// every error one line "vantrel-validate: ..." on standard error; exit status
-// 0 when no check failed, 1 when one did or the module cannot be loaded, 2
-// for a usage error.
+// --child, so that a crash, a hang or an abort fails that check alone; its
+// outcome comes back through a channel of its own (channel.h), never through
+// what the module may write. The command-line contract: one line a check
+// and a summary on standard output; every error one line
+// "vantrel-validate: ..." on standard error; exit status 0 when no check
+// failed, 1 when one did or the module cannot be loaded, 2 for a usage
+// error.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,64 +21,84 @@
 
 #include "cli/usage_message.h"
 #include "input/input_error.h"
+#include "validate/channel.h"
 #include "validate/checks.h"
 #include "validate/child_process.h"
 #include "validate/options.h"
 #include "validate/report.h"
 #include "validate/repro.h"
 #include "validate/results_file.h"
+#include "validate/thrown.h"
 
 namespace {
 
 const int kExitFailed = 1;
 const int kExitUsage = 2;
-// What a child writes before its outcome, so that what the module prints
-// cannot pass for one.
-const char kOutcomeMark[] = "vantrel-validate-outcome ";
-// The check a child runs to see that the module loads at all.
+// The check a child runs to see that the module loads at all, and the name
+// its failure has among the results.
 const char kLoadOnly[] = "(load)";
+const char kLoadCheckName[] = "load";
 
-// The child's side: runs one check and writes its outcome on a line of its
-// own, with the repro when it failed and one was asked for.
-int RunChild(const validate::Options& options) {
+// The check, run in this process; an exception that leaves it, named with
+// the callback it left.
+validate::Outcome RunHere(const validate::Options& options) {
   const validate::CheckContext context{options.module, options.level, options.seed};
-  validate::Outcome outcome;
-  if (options.child == kLoadOnly) {
-    std::string error;
-    if (validate::Harness::Open(options.module, error) == nullptr) outcome = validate::Fail(error);
-  } else if (validate::FindCheck(options.child) == nullptr) {
-    throw sim::UsageError("unknown check " + options.child + " (see --list)");
-  } else {
-    const std::string attempts = options.repro.empty() ? "" : options.repro + "/" + options.child;
-    validate::SetAttemptFolder(attempts);
-    outcome = validate::FindCheck(options.child)->run(context);
-    validate::ForgetAttempts();
+  try {
+    if (options.child == kLoadOnly) {
+      std::string error;
+      if (validate::Harness::Open(options.module, error) == nullptr) return validate::Fail(error);
+      return validate::Pass();
+    }
+    validate::Outcome outcome = validate::FindCheck(options.child)->run(context);
     if (outcome.verdict == validate::Outcome::Verdict::kFail && !options.repro.empty() &&
         (!outcome.block.empty() || !outcome.timeline.empty())) {
       outcome.message +=
           "; to see it: " + validate::WriteRepro(options.repro, options.child, options.module,
                                                  outcome.block, outcome.timeline);
     }
+    return outcome;
+  } catch (...) {
+    return validate::Fail(validate::ThrownText());
   }
+}
+
+// The child's side: runs one check and writes its outcome to the channel.
+int RunChild(const validate::Options& options) {
+  if (!validate::OpenChannel(options.channel)) {
+    throw sim::UsageError("--channel: " + options.channel + " is no channel of this program");
+  }
+  if (options.child != kLoadOnly && validate::FindCheck(options.child) == nullptr) {
+    throw sim::UsageError(validate::UnknownCheck(options.child));
+  }
+  const validate::Outcome outcome = RunHere(options);
   const char* verdict = outcome.verdict == validate::Outcome::Verdict::kPass   ? "PASS"
                         : outcome.verdict == validate::Outcome::Verdict::kFail ? "FAIL"
                                                                                : "SKIP";
-  std::printf("\n%s%s %s\n", kOutcomeMark, verdict, outcome.message.c_str());
+  validate::WriteOutcome(std::string(verdict) + " " + outcome.message);
   // Ends here: what the process holds at its end is the check's business,
   // done by now, not the leak checker's of a sanitizer build.
   std::fflush(stdout);
   std::_Exit(0);
 }
 
-// The child's arguments for the check.
+// The child's arguments for the check; the module after "--", whatever it
+// starts with.
 std::vector<std::string> ChildArguments(const validate::Options& options,
                                         const std::string& check) {
-  std::vector<std::string> arguments = {"--child",     check,
-                                        "--level",     std::to_string(options.level),
-                                        "--seed",      std::to_string(options.seed),
-                                        options.module};
+  std::vector<std::string> arguments = {"--child", check,
+                                        "--level", std::to_string(options.level),
+                                        "--seed",  std::to_string(options.seed)};
   if (!options.repro.empty()) arguments.insert(arguments.end(), {"--repro", options.repro});
+  arguments.insert(arguments.end(), {"--", options.module});
   return arguments;
+}
+
+// Where a process that gave no result was: ", in clbkKeyEvent (...), block 3".
+std::string Where(const validate::ChannelText& channel) {
+  std::string where;
+  if (!channel.place.empty()) where += ", in " + channel.place;
+  if (!channel.stage.empty()) where += ", " + channel.stage;
+  return where;
 }
 
 // Runs the check in a child and reads its outcome.
@@ -84,49 +107,54 @@ validate::CheckResult RunCheck(const validate::Options& options, const std::stri
                                           : validate::kSecondsPerCheck * ((options.level + 4) / 5);
   const auto start = std::chrono::steady_clock::now();
   const validate::ChildEnd end = validate::RunSelf(ChildArguments(options, check), seconds);
-  validate::CheckResult result{check, validate::Outcome::Verdict::kFail, "", 0.0};
+  validate::CheckResult result{check == kLoadOnly ? kLoadCheckName : check,
+                               validate::Outcome::Verdict::kFail, "", 0.0, end.output};
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const size_t mark = end.out.rfind(std::string("\n") + kOutcomeMark);
-  if (end.kind == validate::ChildEnd::Kind::kExited && end.code == 0 && mark != std::string::npos) {
-    const std::string line = end.out.substr(mark + 1 + sizeof kOutcomeMark - 1);
-    const std::string verdict = line.substr(0, 4);
-    result.message = line.size() > 5 ? line.substr(5, line.find('\n') - 5) : "";
+  const std::string& outcome = end.channel.outcome;
+  if (end.kind == validate::ChildEnd::Kind::kExited && end.code == 0 && outcome.size() >= 4) {
+    const std::string verdict = outcome.substr(0, 4);
+    result.message = outcome.size() > 5 ? outcome.substr(5) : "";
     result.verdict = verdict == "PASS"   ? validate::Outcome::Verdict::kPass
                      : verdict == "SKIP" ? validate::Outcome::Verdict::kSkip
                                          : validate::Outcome::Verdict::kFail;
   } else {
-    result.message = validate::EndText(end, seconds);
-    if (!options.repro.empty() && check != kLoadOnly) {
-      const std::string command =
-          validate::WriteReproOfAttempt(options.repro, check, options.module);
-      if (!command.empty()) result.message += "; to see it: " + command;
+    result.message = validate::EndText(end, seconds) + Where(end.channel);
+    if (!options.repro.empty() && end.channel.attempted) {
+      result.message +=
+          "; to see it: " + validate::WriteRepro(options.repro, check, options.module,
+                                                 end.channel.block, end.channel.timeline);
     }
   }
-  if (result.verdict == validate::Outcome::Verdict::kFail) {
-    result.message += " (seed " + std::to_string(options.seed) + ")";
-  }
+  if (result.verdict != validate::Outcome::Verdict::kFail) result.output.clear();
   return result;
 }
 
 int Validate(const validate::Options& options) {
   const validate::CheckResult loaded = RunCheck(options, kLoadOnly);
-  if (loaded.verdict != validate::Outcome::Verdict::kPass) {
-    const std::string reason = loaded.message.substr(0, loaded.message.rfind(" (seed "));
-    throw sim::InputError(options.module + ": " + reason);
-  }
   std::vector<validate::CheckResult> results;
+  if (loaded.verdict != validate::Outcome::Verdict::kPass) {
+    // The reason names the file already when the loader gave it.
+    const bool named = loaded.message.rfind(options.module + ":", 0) == 0;
+    results.push_back(loaded);
+    if (!options.junit.empty()) {
+      validate::WriteResultsFile(options.junit,
+                                 validate::JUnitXml(options.module, options.seed, results));
+    }
+    throw sim::InputError(validate::OneLine((named ? "" : options.module + ": ") + loaded.message));
+  }
   for (const validate::Check& check : validate::Checks()) {
     if (!options.only.empty() &&
         std::find(options.only.begin(), options.only.end(), check.name) == options.only.end()) {
       continue;
     }
     results.push_back(RunCheck(options, check.name));
-    std::printf("%s\n", validate::ResultLine(results.back()).c_str());
+    std::printf("%s", validate::ResultLines(results.back(), options.seed).c_str());
     std::fflush(stdout);
   }
   std::printf("%s\n", validate::Summary(results).c_str());
   if (!options.junit.empty()) {
-    validate::WriteResultsFile(options.junit, validate::JUnitXml(options.module, results));
+    validate::WriteResultsFile(options.junit,
+                               validate::JUnitXml(options.module, options.seed, results));
   }
   validate::FlushResults();
   for (const validate::CheckResult& result : results) {
@@ -148,7 +176,7 @@ int Run(int argc, char** argv) {
   validate::DefineOptions(app, options);
   // Paths start with "/": never an option of Windows' style.
   app.allow_windows_style_options(false);
-  if (!sim::ParseCommandLine(app, argc, argv)) {
+  if (!validate::ParseOptions(app, options, argc, argv)) {
     validate::FlushResults();
     return 0;
   }
@@ -161,10 +189,10 @@ int Run(int argc, char** argv) {
     PrintList();
     return 0;
   }
-  if (options.module.empty()) throw sim::UsageError("MODULE is required (see --help)");
   if (!options.child.empty()) return RunChild(options);
   if (!options.seed_given) options.seed = std::random_device()();
   if (!options.junit.empty()) validate::CheckResultsFile(options.junit);
+  if (!options.repro.empty()) validate::CheckReproFolder(options.repro);
   return Validate(options);
 }
 

@@ -34,8 +34,18 @@ struct Options {
   bool list = false;     // --list
   bool version = false;  // --version
   std::string child;     // the check a child process runs (not in --help)
+  std::string channel;   // the child's channel to the validator (not in --help)
 };
 
 void DefineOptions(CLI::App& app, Options& options);
+
+// Parses the command line into the options and holds them to what they
+// mean together: false when the help was asked for and printed. Throws
+// UsageError. A module named without a folder is a file of the current
+// folder, never one the system's library path finds.
+bool ParseOptions(CLI::App& app, Options& options, int argc, char** argv);
+
+// "unknown check NAME, not one --list names".
+std::string UnknownCheck(const std::string& name);
 
 }  // namespace validate

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "input/input_error.h"
+#include "validate/child_process.h"
+#include "validate/results_file.h"
 
 namespace fs = std::filesystem;
 
@@ -14,10 +16,14 @@ namespace validate {
 
 namespace {
 
-std::string attempt_folder;
-
-const char kBlockFile[] = ".attempt.block";
-const char kTimelineFile[] = ".attempt.timeline";
+// The class the repro's scenario names, and so the module's name in it:
+// whatever the module's file is called, a name vantrel-sim takes.
+const char kClassName[] = "validated";
+// The file vantrel-sim loads for that class: it runs on Linux alone.
+const char kModuleFile[] = "validated.so";
+// The characters a shell takes as they are in a word.
+const char kPlainCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./=:,+-@%";
 
 void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -26,71 +32,68 @@ void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
   if (!file) throw sim::InputError(path.string() + ": cannot write: " + std::strerror(errno));
 }
 
-std::vector<std::string> ReadLines(const fs::path& path) {
-  std::vector<std::string> lines;
-  std::ifstream file(path, std::ios::binary);
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  return lines;
+// The word as a POSIX shell reads it back.
+std::string ShellWord(const std::string& word) {
+  if (!word.empty() && word.find_first_not_of(kPlainCharacters) == std::string::npos) return word;
+  std::string quoted = "'";
+  for (const char character : word)
+    quoted += character == '\'' ? "'\\''" : std::string(1, character);
+  return quoted + "'";
 }
 
 }  // namespace
 
-void SetAttemptFolder(const std::string& folder) { attempt_folder = folder; }
-
-void NoteAttempt(const std::vector<std::string>& block, const std::vector<std::string>& timeline) {
-  if (attempt_folder.empty()) return;
+void CheckReproFolder(const std::string& folder) {
+  const auto cannot = [&folder](const std::error_code& error) {
+    return sim::InputError("--repro: cannot write " + folder + ": " + error.message());
+  };
+  // The folder, or the nearest of those above it that exists, must be a
+  // folder that may be written.
+  fs::path existing = fs::absolute(folder);
   std::error_code error;
-  fs::create_directories(attempt_folder, error);
-  WriteLines(fs::path(attempt_folder) / kBlockFile, block);
-  WriteLines(fs::path(attempt_folder) / kTimelineFile, timeline);
-}
-
-void ForgetAttempts() {
-  if (attempt_folder.empty()) return;
-  std::error_code error;
-  fs::remove(fs::path(attempt_folder) / kBlockFile, error);
-  fs::remove(fs::path(attempt_folder) / kTimelineFile, error);
-  fs::remove(attempt_folder, error);  // only when nothing else is in it
+  while (!fs::exists(fs::symlink_status(existing, error)) && existing.has_relative_path()) {
+    existing = existing.parent_path();
+  }
+  const fs::file_status status = fs::status(existing, error);
+  if (error) throw cannot(error);
+  if (!fs::is_directory(status)) throw cannot(std::make_error_code(std::errc::not_a_directory));
+  if (!FolderWritable(existing.string())) {
+    throw cannot(std::make_error_code(std::errc::permission_denied));
+  }
 }
 
 std::string WriteRepro(const std::string& folder, const std::string& check,
                        const std::string& module_path, const std::vector<std::string>& block,
                        const std::vector<std::string>& timeline) {
-  const fs::path root = fs::path(folder) / check;
+  const fs::path root = fs::absolute(fs::path(folder) / check);
   const fs::path module(module_path);
   std::error_code error;
   fs::create_directories(root / "Config/Vessels", error);
   fs::create_directories(root / "Modules", error);
-  fs::copy_file(module, root / "Modules" / module.filename(), fs::copy_options::overwrite_existing,
+  fs::copy_file(module, root / "Modules" / kModuleFile, fs::copy_options::overwrite_existing,
                 error);
   if (error) {
     throw sim::InputError((root / "Modules").string() +
                           ": cannot copy the module: " + error.message());
   }
   WriteLines(root / "Config/Vessels/validated.cfg",
-             {"; The class the validator flew: the module under test.", "ClassName = validated",
-              "Module = " + module.stem().string()});
-  std::vector<std::string> scenario = {"BEGIN_SHIPS", "V1:validated"};
+             {"; The class the validator flew: the module under test.",
+              std::string("ClassName = ") + kClassName, std::string("Module = ") + kClassName});
+  std::vector<std::string> scenario = {"BEGIN_SHIPS", std::string("V1:") + kClassName};
   scenario.insert(scenario.end(), block.begin(), block.end());
   scenario.insert(scenario.end(), {"END", "END_SHIPS"});
   const fs::path scenario_file = root / (check + ".scn");
   const fs::path timeline_file = root / (check + ".timeline");
   WriteLines(scenario_file, scenario);
   WriteLines(timeline_file, timeline);
-  return "vantrel-sim --root " + root.string() + " " + scenario_file.string() + " --timeline " +
-         timeline_file.string() + " --save -";
-}
-
-std::string WriteReproOfAttempt(const std::string& folder, const std::string& check,
-                                const std::string& module_path) {
-  const fs::path notes = fs::path(folder) / check;
-  if (!fs::exists(notes / kBlockFile)) return "";
-  const std::vector<std::string> block = ReadLines(notes / kBlockFile);
-  const std::vector<std::string> timeline = ReadLines(notes / kTimelineFile);
-  std::error_code error;
-  fs::remove(notes / kBlockFile, error);
-  fs::remove(notes / kTimelineFile, error);
-  return WriteRepro(folder, check, module_path, block, timeline);
+  std::string command;
+  for (const std::string& word :
+       {SiblingProgram("vantrel-sim"), std::string("--root"), root.string(), scenario_file.string(),
+        std::string("--timeline"), timeline_file.string(), std::string("--save"),
+        std::string("-")}) {
+    command += (command.empty() ? "" : " ") + ShellWord(word);
+  }
+  return command;
 }
 
 }  // namespace validate

@@ -12,6 +12,8 @@ namespace validate {
 void CheckResultsFile(const std::string& path);
 // Writes the text to the file whole; throws InputError when it cannot.
 void WriteResultsFile(const std::string& path, const std::string& text);
+// Whether files may be made in the folder.
+bool FolderWritable(const std::string& folder);
 // Flushes standard output; throws InputError when a write to it failed.
 void FlushResults();
 

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "cli/output_file.h"
 #include "validate/results_file.h"
 
@@ -16,6 +18,8 @@ void WriteResultsFile(const std::string& path, const std::string& text) {
   outputs.Stage({kOption, path}, text);
   outputs.Commit();
 }
+
+bool FolderWritable(const std::string& folder) { return access(folder.c_str(), W_OK | X_OK) == 0; }
 
 void FlushResults() { sim::FlushStandardOutput(); }
 

@@ -35,6 +35,13 @@ void WriteResultsFile(const std::string& path, const std::string& text) {
   }
 }
 
+// A folder's permissions are its access list: a folder is taken as one that
+// may be written.
+bool FolderWritable(const std::string& folder) {
+  std::error_code error;
+  return std::filesystem::is_directory(folder, error);
+}
+
 void FlushResults() {
   if (std::fflush(stdout) != 0) {
     throw sim::InputError(std::string("cannot write standard output: ") + std::strerror(errno));

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "validate/channel.h"
 #include "validate/checks.h"
 #include "validate/random_flight.h"
-#include "validate/repro.h"
 
 namespace validate {
 
@@ -87,6 +87,8 @@ std::string LoadFlySaveFault(Harness& harness, const std::vector<std::string>& b
   Harness::AttachPayloads(*vessel);
   Fly({vessel}, flight);
   const std::vector<std::string> saved = Harness::Save(*vessel);
+  // A fault on loading what the module saved shows on that block alone.
+  NoteAttempt(saved, {});
   VesselObject* again = harness.LoadVessel(saved);
   if (again == nullptr) return "ovcInit gave no vessel";
   const std::string difference = LinesDifference(saved, Harness::Save(*again));
@@ -108,16 +110,20 @@ Outcome CheckStateRoundTrip(const CheckContext& context) {
   for (int round = 0; round < rounds; ++round) {
     const std::vector<sim::TimelineEvent> flight =
         RandomFlight(random, static_cast<int>(1 + random() % 40));
+    NoteStage("round %d of %d", round + 1, rounds);
     VesselObject* vessel = harness->NewVessel();
     if (vessel == nullptr) return Fail("ovcInit gave no vessel");
     Harness::AttachPayloads(*vessel);
+    NoteAttempt({}, TimelineLines(flight));
     Fly({vessel}, flight);
     const std::vector<std::string> saved = Harness::Save(*vessel);
     harness->Remove(*vessel);
+    NoteAttempt(saved, {});
     VesselObject* loaded = harness->LoadVessel(saved);
     if (loaded == nullptr) return Fail("ovcInit gave no vessel");
     const std::string difference = LinesDifference(saved, Harness::Save(*loaded));
     harness->Remove(*loaded);
+    ForgetAttempt();
     if (!harness->handle_fault().empty()) return Fail(harness->handle_fault());
     if (!difference.empty()) {
       Outcome outcome = Fail("saved, loaded and saved again, " + difference);
@@ -143,8 +149,10 @@ Outcome CheckStateFuzz(const CheckContext& context) {
   for (int attempt = 0; attempt < blocks; ++attempt) {
     const std::vector<std::string> block = HostileBlock(own, random);
     const std::vector<sim::TimelineEvent> flight = RandomFlight(random, kEventsAfterLoad);
+    NoteStage("block %d of %d", attempt + 1, blocks);
     NoteAttempt(block, TimelineLines(flight));
     const std::string fault = LoadFlySaveFault(*harness, block, flight);
+    ForgetAttempt();
     if (!fault.empty()) {
       Outcome outcome = Fail("block " + std::to_string(attempt + 1) + ": " + fault);
       outcome.block = block;

@@ -32,6 +32,23 @@ TEST_F(ValidateRun, EveryCheckPassesOnTheRingAndOnAModuleItKnowsNothingOf) {
   }
 }
 
+// A module's standard output is its own: sent to a log, or held open by a
+// process the module started, it neither hides a result nor holds the
+// check; and what the module started ends with the check.
+TEST_F(ValidateRun, AModuleThatTakesItsOutputElsewhereStillPasses) {
+  for (const char* variant : {"beacon_output_to_log", "beacon_output_inherited"}) {
+    SCOPED_TRACE(variant);
+    const Result result = Validate({"--seed", "1", "--timeout", "30", Beacon(variant)},
+                                   {"BEACON_NOTES=" + dir.string()});
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("\n11 passed, 0 failed, 0 skipped\n"), std::string::npos)
+        << result.out;
+  }
+  EXPECT_NE(ReadFile(dir / "beacon.log").find("beacon: a new vessel\n"), std::string::npos);
+  const pid_t helper = std::stoi(ReadFile(dir / "helper.pid"));
+  EXPECT_TRUE(GoneInTime(helper)) << "the module's helper " << helper << " outlived its check";
+}
+
 TEST_F(ValidateRun, AModuleWithoutAirfoilsOrHudSkipsThoseChecks) {
   const Result result = Validate({"--seed", "1", Beacon("beacon_no_extras")});
   EXPECT_EQ(result.status, 0) << result.out;
@@ -77,6 +94,16 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
        "airfoil 1 at angle -3.14159.*, Mach 0, "
        "Reynolds 0 gave cl .*, cd inf"},
       {"beacon_hud_outside", "hud", "HUD mode 0: Text at \\(8192, 0\\) outside the 8192x1 surface"},
+      // What a module throws, and where a crash happened, are named.
+      {"beacon_throws", "state-fuzz",
+       "clbkLoadState \\(a block of [0-9]+ lines\\), block [0-9]+ of [0-9]+ threw "
+       "std::invalid_argument: stoi"},
+      {"beacon_hud_abort", "hud",
+       "crashed \\(SIGABRT, Aborted\\), in clbkDrawHUD \\(mode 0, surface 1x1\\)"},
+      // A module's line end and Latin-1 bytes are quoted: the line stays one.
+      {"beacon_line_end_saved", "state-round-trip",
+       "saved, loaded and saved again, line 2 \"BLINKS [0-9]+ \\\\xE9t\\\\xE9\\\\nlit\" became "
+       "\"BLINKS [0-9]+\""},
   };
   for (const auto& example : cases) {
     SCOPED_TRACE(example.variant);

@@ -4,6 +4,7 @@
 // validator; built with one FAULT_ macro, it has the one fault that macro
 // names, for the check that must find it.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "host/api.h"
 #include "host/keys.h"
@@ -29,8 +31,36 @@ bool Control(const char* keyboard_state) {
 }
 
 #if defined(FAULT_LOAD_LEAK)
-// Taken when the module loads and never given back.
-int* const kept_at_load = new int[4];
+// Taken when the module loads and never given back; kept where the
+// optimiser cannot see that nothing reads it.
+int* volatile kept_at_load = new int[4];
+#endif
+#if defined(FAULT_OUTPUT_TO_LOG)
+// Its standard output goes to a log of its own, as some modules' do.
+std::FILE* const log =
+    std::freopen((std::string(std::getenv("BEACON_NOTES")) + "/beacon.log").c_str(), "a", stdout);
+#endif
+#if defined(FAULT_OUTPUT_INHERITED)
+// A helper started at load that keeps the module's output open and
+// outlives the check unless something ends it; its process id in a file.
+pid_t StartHelper() {
+  char sleep[] = "sleep";
+  char seconds[] = "300";
+  char* arguments[] = {sleep, seconds, nullptr};
+  pid_t helper = -1;
+  posix_spawnp(&helper, "sleep", nullptr, nullptr, arguments, environ);
+  const std::string notes = std::string(std::getenv("BEACON_NOTES")) + "/helper.pid";
+  if (std::FILE* note = std::fopen(notes.c_str(), "w")) {
+    std::fprintf(note, "%d\n", static_cast<int>(helper));
+    std::fclose(note);
+  }
+  return helper;
+}
+const pid_t helper = StartHelper();
+#endif
+#if defined(FAULT_MISSING_IMPORT)
+// A simulator function the host does not have.
+DLLCLBK void oapiBeaconBeyondTheHost();
 #endif
 #if defined(FAULT_DESCRIPTOR_LEAK)
 const int kept_descriptor = open("/dev/null", O_RDONLY);
@@ -94,6 +124,9 @@ class Beacon final : public VESSEL3 {
 #if defined(FAULT_ROUND_TRIP)
     // Whether the light blinks is saved, but never read back.
     std::snprintf(line, sizeof line, blinking_ ? "%d on" : "%d", Blinks());
+#elif defined(FAULT_LINE_END_SAVED)
+    // A Latin-1 label and a line end saved within the value, never read back.
+    std::snprintf(line, sizeof line, blinking_ ? "%d \xE9t\xE9\nlit" : "%d", Blinks());
 #else
     std::snprintf(line, sizeof line, "%d", Blinks());
 #endif
@@ -103,8 +136,17 @@ class Beacon final : public VESSEL3 {
   void clbkLoadState(void* scenario, void* status) override {
     char* line = nullptr;
     while (oapiReadScenario_nextline(scenario, line)) {
+#if defined(FAULT_RELOAD_HANG)
+      // Its own "BLINKS 0" line, saved before any step, is never loaded.
+      for (volatile bool waiting = std::strcmp(line, "BLINKS 0") == 0; waiting;) {
+      }
+#endif
       if (std::strncmp(line, kBlinksKey, sizeof kBlinksKey - 1) == 0) {
+#if defined(FAULT_THROWS)
+        const long value = std::stoi(line + sizeof kBlinksKey - 1);
+#else
         const long value = std::strtol(line + sizeof kBlinksKey - 1, nullptr, 10);
+#endif
 #if defined(FAULT_HOSTILE_LINE)
         if (value > 1000000 || value < 0) std::raise(SIGSEGV);
 #endif
@@ -129,7 +171,10 @@ class Beacon final : public VESSEL3 {
 
   int clbkKeyEvent(int key, bool down, char* keyboard_state) override {
     if (key != kKeyB || !down) return 0;
-#if defined(FAULT_HANG)
+#if defined(FAULT_CLOSED_OUTPUT_HANG)
+    close(STDOUT_FILENO);
+#endif
+#if defined(FAULT_HANG) || defined(FAULT_CLOSED_OUTPUT_HANG)
     for (volatile bool waiting = true; waiting;) {
     }
 #endif
@@ -145,6 +190,12 @@ class Beacon final : public VESSEL3 {
 #if !defined(NO_EXTRAS)
   bool clbkDrawHUD(int mode, const HUDPAINTSPEC* spec, oapi::Sketchpad* sketchpad) override {
     VESSEL3::clbkDrawHUD(mode, spec, sketchpad);
+#if defined(FAULT_HUD_ABORT)
+    if (spec->W < 8) {
+      std::fprintf(stderr, "beacon: a HUD %d pixels wide is too narrow\n", spec->W);
+      std::abort();
+    }
+#endif
     char text[32];
     const int length = std::snprintf(text, sizeof text, "Blinks %d", Blinks());
 #if defined(FAULT_HUD_OUTSIDE)
@@ -169,6 +220,12 @@ class Beacon final : public VESSEL3 {
 }  // namespace
 
 DLLCLBK VESSEL* ovcInit(VesselHandle vessel, int flight_model) {
+#if defined(FAULT_OUTPUT_TO_LOG)
+  std::printf("beacon: a new vessel\n");
+#endif
+#if defined(FAULT_MISSING_IMPORT)
+  oapiBeaconBeyondTheHost();
+#endif
   return new (std::nothrow) Beacon(vessel, flight_model);
 }
 

@@ -27,8 +27,9 @@ const char kExitStatus[] =
     "(status 128 + its number).";
 
 const char kOutputs[] =
-    "An output FILE may be - for standard output, or an existing device, FIFO or\n"
-    "socket: each is written in place after the run, a FIFO once its reader comes.";
+    "An output FILE may be - for standard output, /dev/fd/N for a descriptor given\n"
+    "(a pipe, a socket), or an existing device or FIFO: each is written in place\n"
+    "after the run, a FIFO once its reader comes. A socket's name is refused.";
 
 const char kExamples[] =
     "Examples:\n"

@@ -67,6 +67,18 @@ int GivenDescriptor(const std::string& path) {
   return -1;
 }
 
+// Standard output or error, when the file is the one it leads to, or -1.
+int StandardDescriptorOf(const struct stat& file) {
+  for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat given {};
+    if (fstat(descriptor, &given) == 0 && given.st_dev == file.st_dev &&
+        given.st_ino == file.st_ino) {
+      return descriptor;
+    }
+  }
+  return -1;
+}
+
 std::string CannotWrite(const OutputFile& output) {
   return (output.option.empty() ? "" : output.option + ": ") + "cannot write " + output.path;
 }
@@ -101,6 +113,10 @@ Target Resolve(const OutputFile& output) {
   }
   if (stat(output.path.c_str(), &target.status) == 0) {
     target.exists = true;
+    // Standard output or error under another name (a link to /dev/stdout,
+    // /dev//stdout) is the descriptor all the same.
+    target.descriptor = StandardDescriptorOf(target.status);
+    if (target.descriptor >= 0) return target;
     if (S_ISREG(target.status.st_mode)) {
       std::error_code error;
       target.path = std::filesystem::canonical(output.path, error);
@@ -132,6 +148,12 @@ Target CheckedTarget(const OutputFile& output) {
     return target;
   }
   if (target.exists && S_ISDIR(target.status.st_mode)) Fail(output, EISDIR);
+  // A socket's name cannot be opened: only one given as a descriptor is
+  // written.
+  if (target.exists && S_ISSOCK(target.status.st_mode)) {
+    throw InputError(CannotWrite(output) +
+                     ": a socket is written only as a descriptor given (-, /dev/fd/N)");
+  }
   if (target.exists && access(target.path.c_str(), W_OK) != 0) Fail(output, errno);
   if (!target.InPlace() && access(FolderOf(target.path).c_str(), W_OK | X_OK) != 0) {
     Fail(output, errno);
@@ -197,6 +219,11 @@ int OpenInPlace(const Target& target) {
   const bool waits_for_reader = target.descriptor < 0 && type == S_IFIFO;
   while (EndingSignal() == 0) {
     const int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    // One that cannot be opened again (another user's pipe, no /proc) is
+    // written through as it was given, its writes ended by a signal alone.
+    if (descriptor < 0 && target.descriptor >= 0 && errno != ENXIO) {
+      return fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
+    }
     if (descriptor >= 0 || errno != ENXIO) return descriptor;
     if (target.descriptor >= 0 && type == S_IFIFO) {
       std::raise(SIGPIPE);

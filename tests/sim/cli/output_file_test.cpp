@@ -302,8 +302,13 @@ TEST_F(VantrelSim, SaveToStandardOutputThroughAPipe) {
 // "-" and /dev/stdout are the descriptor the program was given: a file
 // opened to append is appended to, after the table, and a socket gets the
 // text as a pipe does.
+// So is a file that is standard output under any other name: a link to
+// /dev/stdout, or /dev//stdout.
 TEST_F(VantrelSim, StandardOutputIsTheDescriptorTheProgramWasGiven) {
-  for (const char* path : {"-", "/dev/stdout"}) {
+  const fs::path link = dir / "stdout-link.scn";
+  fs::create_symlink("/dev/stdout", link);
+  for (const std::string& path :
+       {std::string("-"), std::string("/dev/stdout"), std::string("/dev//stdout"), link.string()}) {
     SCOPED_TRACE(path);
     const std::vector<std::string> command = {VANTREL_SIM_PATH, kDemoScenario, "--save", path,
                                               "--table",        "csv"};
@@ -342,12 +347,28 @@ TEST_F(VantrelSim, StandardOutputIsTheDescriptorTheProgramWasGiven) {
     EXPECT_EQ(StatusInTime(into_socket), 0) << ReadFile(dir / "err.txt");
     EXPECT_EQ(received.rfind("time,vessel,", 0), 0U) << received;
     EXPECT_NE(received.find("\nBEGIN_SHIPS\nRing:vantrel\n"), std::string::npos) << received;
-    EXPECT_EQ(Files(), (std::vector<std::string>{"err.txt", "log.txt"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"err.txt", "log.txt", "stdout-link.scn"}));
   }
 }
 
+// Standard output that cannot be opened again, as where there is no /proc,
+// is written through the descriptor as it was given.
+TEST_F(VantrelSim, StandardOutputThatCannotBeOpenedAgainIsWrittenThroughIt) {
+  if (!Succeeds({"unshare", "-m", "true"})) {
+    GTEST_SKIP() << "no mount namespace can be made here: it takes root";
+  }
+  const Result result =
+      Run({"--root", VANTREL_BUILD_DIR, kDemoScenario, "--save", "-", "--table", "csv"},
+          VANTREL_SIM_PATH,
+          {"unshare", "-m", "sh", "-c", "mount -t tmpfs none /proc && \"$0\" \"$@\" | cat"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.rfind("time,vessel,", 0), 0U) << result.out;
+  EXPECT_NE(result.out.find("\nBEGIN_SHIPS\nRing:vantrel\n"), std::string::npos) << result.out;
+}
+
 // Only a FIFO waits for its reader: a target that is no FIFO and cannot be
-// opened fails at once with the system's reason.
+// opened fails at once with the system's reason; a socket's name, which
+// can never be opened, before the run.
 TEST_F(VantrelSim, ATargetThatIsNoFifoAndCannotBeOpenedFailsAtOnce) {
   const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(listener, 0);
@@ -360,17 +381,25 @@ TEST_F(VantrelSim, ATargetThatIsNoFifoAndCannotBeOpenedFailsAtOnce) {
   const struct {
     const char* name;
     std::vector<std::string> command;
+    const char* reason;
+    bool flown;  // whether the run's table was printed first
   } cases[] = {
-      {"a Unix socket", {VANTREL_SIM_PATH, kDemoScenario, "--save", socket_path}},
+      {"a Unix socket",
+       {VANTREL_SIM_PATH, kDemoScenario, "--save", socket_path},
+       ": a socket is written only as a descriptor given (-, /dev/fd/N)\n",
+       false},
       // A new session has no controlling terminal, as under cron or a service.
       {"/dev/tty without a terminal",
-       {"setsid", "-w", VANTREL_SIM_PATH, kDemoScenario, "--ring", "/dev/tty"}},
+       {"setsid", "-w", VANTREL_SIM_PATH, kDemoScenario, "--ring", "/dev/tty"},
+       ": No such device or address\n",
+       true},
   };
   for (const auto& example : cases) {
     SCOPED_TRACE(example.name);
     EXPECT_EQ(StatusInTime(Start(example.command, dir / "out.txt", dir / "err.txt")), 1);
     const std::string error = ReadFile(dir / "err.txt");
-    EXPECT_NE(error.find(": No such device or address\n"), std::string::npos) << error;
+    EXPECT_NE(error.find(example.reason), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(dir / "out.txt").empty(), !example.flown);
   }
   close(listener);
 }

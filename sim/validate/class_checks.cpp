@@ -136,7 +136,10 @@ Outcome CheckInstances(const CheckContext& context) {
   for (const VesselObject* vessel : {first, second}) {
     const std::string difference = Difference(expected, StateOf(*vessel));
     if (!difference.empty()) {
-      return Fail("two vessels flown in turns end apart from one flown alone: " + difference);
+      return Fail(
+          "two vessels flown in turns end apart from one flown alone (a state they share, or a "
+          "member read before it is set): " +
+          difference);
     }
   }
   if (!harness->handle_fault().empty()) return Fail(harness->handle_fault());

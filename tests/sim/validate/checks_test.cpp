@@ -2,8 +2,10 @@
 // must find, the other checks of that run still run and reported; and
 // passing on the ring and on the beacon, which the validator knows nothing
 // of.
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
@@ -49,6 +51,24 @@ TEST_F(ValidateRun, AModuleThatTakesItsOutputElsewhereStillPasses) {
   EXPECT_TRUE(GoneInTime(helper)) << "the module's helper " << helper << " outlived its check";
 }
 
+// The loader needs no section headers, and neither does the validator: a
+// module stripped of them is read through its dynamic segment.
+TEST_F(ValidateRun, AModuleWithoutSectionHeadersIsReadAsTheLoaderReadsIt) {
+  std::string file = ReadFile(Beacon("beacon"));
+  Elf64_Ehdr header{};
+  ASSERT_GE(file.size(), sizeof header);
+  std::memcpy(&header, file.data(), sizeof header);
+  header.e_shoff = 0;
+  header.e_shnum = 0;
+  header.e_shstrndx = 0;
+  std::memcpy(file.data(), &header, sizeof header);
+  const fs::path stripped = dir / "stripped.so";
+  WriteFile(stripped, file);
+  const Result result = Validate({"--seed", "1", stripped.string()});
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("\n11 passed, 0 failed, 0 skipped\n"), std::string::npos) << result.out;
+}
+
 TEST_F(ValidateRun, AModuleWithoutAirfoilsOrHudSkipsThoseChecks) {
   const Result result = Validate({"--seed", "1", Beacon("beacon_no_extras")});
   EXPECT_EQ(result.status, 0) << result.out;
@@ -75,8 +95,8 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
       {"beacon_class_setup", "class-setup",
        "CreateAttachment: the direction is not of unit length"},
       {"beacon_shared_static", "instances",
-       "two vessels flown in turns end apart from one flown "
-       "alone: saved line 2 \"BLINKS [0-9]+\" became"},
+       "two vessels flown in turns end apart from one flown alone \\(a state they share, or a "
+       "member read before it is set\\): saved line 2 \"BLINKS [0-9]+\" became"},
       {"beacon_round_trip", "state-round-trip", "saved, loaded and saved again, line 2 \"BLINKS"},
       // A sanitizer build reports the segmentation fault, then aborts or exits.
       {"beacon_hostile_line", "state-fuzz",

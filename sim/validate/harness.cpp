@@ -65,7 +65,7 @@ VesselObject* Harness::LoadVessel(const std::vector<std::string>& lines) {
   if (vessel == nullptr) return nullptr;
   live_.insert(std::upper_bound(live_.begin(), live_.end(), vessel), vessel);
   sim::ScenarioBlock block(views);
-  NotePlace("clbkLoadState (a block of %zu lines)", lines.size());
+  NotePlace("clbkLoadState (a block of %d lines)", static_cast<int>(lines.size()));
   sim::Callbacks(*vessel).clbkLoadState(&block, vessel);
   ClearPlace();
   return vessel;

@@ -1,6 +1,7 @@
 #include "validate/report.h"
 
 #include <cstdio>
+#include <regex>
 
 #include "views/text_formats.h"
 
@@ -9,7 +10,9 @@ namespace validate {
 namespace {
 
 // The most lines of a failing check's output shown under its line.
-constexpr size_t kOutputLinesShown = 20;
+constexpr size_t kOutputLinesShown = 15;
+// How a sanitizer's report begins: "==1234==ERROR: AddressSanitizer: ...".
+const std::regex kSanitizerReport("(^|\n)==[0-9]+==ERROR: ");
 
 std::string Seconds(double seconds) {
   char text[32];
@@ -64,6 +67,21 @@ std::vector<std::string_view> LastLines(std::string_view text, size_t count) {
   return lines;
 }
 
+// The lines of a failing check's output that say the most: the beginning of
+// the last sanitizer report in it, else its last lines.
+std::vector<std::string_view> TellingLines(std::string_view output) {
+  size_t report = std::string_view::npos;
+  for (std::cregex_iterator match(output.data(), output.data() + output.size(), kSanitizerReport),
+       end;
+       match != end; ++match) {
+    report = static_cast<size_t>(match->position(0) + match->length(1));
+  }
+  if (report == std::string_view::npos) return LastLines(output, kOutputLinesShown);
+  std::vector<std::string_view> lines = LastLines(output.substr(report), output.size());
+  if (lines.size() > kOutputLinesShown) lines.resize(kOutputLinesShown);
+  return lines;
+}
+
 }  // namespace
 
 std::string OneLine(std::string_view text) {
@@ -98,7 +116,7 @@ std::string ResultLines(const CheckResult& result, std::uint64_t seed) {
   }
   std::string lines = "FAIL " + result.name + ": " + OneLine(result.message) + " (seed " +
                       std::to_string(seed) + ")\n";
-  for (std::string_view line : LastLines(result.output, kOutputLinesShown)) {
+  for (std::string_view line : TellingLines(result.output)) {
     lines += "    " + OneLine(line) + "\n";
   }
   return lines;

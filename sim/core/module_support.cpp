@@ -4,11 +4,21 @@
 #include <optional>
 #include <string_view>
 
+#include "core/module_loader.h"
 #include "core/world.h"
 #include "host/api.h"
 
-// The simulator keeps nothing of a module's start-up; a probe hears of it.
+namespace sim {
+
+unsigned long init_lib_calls = 0;
+
+}  // namespace sim
+
+// The simulator counts a module's start-up, so that the loader knows the
+// module's own load handler runs (and calls its exit function itself); a
+// probe hears of it.
 void InitLib(HINSTANCE module) {
+  ++sim::init_lib_calls;
   if (sim::World::probe != nullptr) {
     sim::World::probe->LibraryStarted(module);
     sim::World::probe->ModuleCalled("InitLib", {sim::Pointer(module)}, {});

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "validate/channel.h"
 #include "validate/checks.h"
+#include "validate/module_call.h"
 
 namespace validate {
 
@@ -37,11 +37,11 @@ Outcome CheckAirfoils(const CheckContext& context) {
           double cl = 0.0;
           double cm = 0.0;
           double cd = 0.0;
-          NotePlace("airfoil %d's coefficient function (angle %g, Mach %g, Reynolds %g)", number,
+          BeginCall("airfoil %d's coefficient function (angle %g, Mach %g, Reynolds %g)", number,
                     aoa, mach, reynolds);
           airfoil->coefficients(vessel->interface, aoa, mach, reynolds, airfoil->context, &cl, &cm,
                                 &cd);
-          ClearPlace();
+          EndCall();
           if (!std::isfinite(cl) || !std::isfinite(cm) || !std::isfinite(cd)) {
             return Fail("airfoil " + std::to_string(number) + " at angle " + Number(aoa) +
                         ", Mach " + Number(mach) + ", Reynolds " + Number(reynolds) + " gave cl " +

@@ -8,6 +8,7 @@
 #include "validate/fp_environment.h"
 #include "validate/host_heap.h"
 #include "validate/hud_surface.h"
+#include "validate/module_call.h"
 #include "validate/random_flight.h"
 
 namespace validate {
@@ -154,7 +155,9 @@ Outcome CheckFloatingPointState(const CheckContext& context) {
         double cm = 0;
         double cd = 0;
         under(caller, "an airfoil's coefficient function", [&] {
+          BeginCall("an airfoil's coefficient function (angle 0.3, Mach 0.8, Reynolds 1e6)");
           airfoil->coefficients(vessel->interface, 0.3, 0.8, 1e6, airfoil->context, &cl, &cm, &cd);
+          EndCall();
         });
       }
     }

@@ -7,7 +7,7 @@
 
 #include "core/scenario.h"
 #include "host/vessel.h"
-#include "validate/channel.h"
+#include "validate/module_call.h"
 
 namespace validate {
 
@@ -21,9 +21,9 @@ constexpr double kDay = 86400.0;
 }  // namespace
 
 std::unique_ptr<Harness> Harness::Open(const std::string& path, std::string& error) {
-  NotePlace("the module's load (its static constructors and load handler)");
+  BeginCall("the module's load (its static constructors and load handler)");
   std::unique_ptr<sim::VesselModule> module = sim::VesselModule::Open(path, error);
-  ClearPlace();
+  EndCall();
   if (module == nullptr) return nullptr;
   return std::unique_ptr<Harness>(new Harness(std::move(module)));
 }
@@ -37,19 +37,20 @@ Harness::~Harness() {
   // Gone while an exception from the module unwinds, it keeps the place
   // that exception left.
   const bool noting = std::uncaught_exceptions() == 0;
-  if (noting) NotePlace("ovcExit of the vessels left");
+  if (noting) BeginCall("ovcExit of the vessels left");
   sim::world().Clear();
+  if (noting) EndCall();
   sim::World::probe = nullptr;
-  if (noting) NotePlace("the module's unload (its load handler and static destructors)");
+  if (noting) BeginCall("the module's unload (its load handler and static destructors)");
   module_.reset();
-  if (noting) ClearPlace();
+  if (noting) EndCall();
 }
 
 VesselObject* Harness::NewVessel() {
   std::string name = "V" + std::to_string(++made_);
-  NotePlace("ovcInit and class setup (vessel %d)", made_);
+  BeginCall("ovcInit and class setup (vessel %d)", made_);
   VesselObject* vessel = sim::world().AddModuleVessel(std::move(name), kClassName, *module_);
-  ClearPlace();
+  EndCall();
   if (vessel != nullptr) live_.insert(std::upper_bound(live_.begin(), live_.end(), vessel), vessel);
   return vessel;
 }
@@ -59,22 +60,22 @@ VesselObject* Harness::LoadVessel(const std::vector<std::string>& lines) {
   std::string name = "V" + std::to_string(++made_);
   // Made as the simulator makes it, the block's lines handed over after
   // class setup; the vessel is known before then, for the probe.
-  NotePlace("ovcInit and class setup (vessel %d)", made_);
+  BeginCall("ovcInit and class setup (vessel %d)", made_);
   VesselObject* vessel = sim::world().AddModuleVessel(std::move(name), kClassName, *module_);
-  ClearPlace();
+  EndCall();
   if (vessel == nullptr) return nullptr;
   live_.insert(std::upper_bound(live_.begin(), live_.end(), vessel), vessel);
   sim::ScenarioBlock block(views);
-  NotePlace("clbkLoadState (a block of %d lines)", static_cast<int>(lines.size()));
+  BeginCall("clbkLoadState (a block of %d lines)", static_cast<int>(lines.size()));
   sim::Callbacks(*vessel).clbkLoadState(&block, vessel);
-  ClearPlace();
+  EndCall();
   return vessel;
 }
 
 std::vector<std::string> Harness::Save(const VesselObject& vessel) {
-  NotePlace("clbkSaveState");
+  BeginCall("clbkSaveState");
   std::vector<std::string> lines = sim::SaveVesselState(vessel);
-  ClearPlace();
+  EndCall();
   return lines;
 }
 
@@ -85,9 +86,9 @@ void Harness::Remove(VesselObject& vessel) {
   }
   const auto place = std::lower_bound(live_.begin(), live_.end(), &vessel);
   if (place != live_.end() && *place == &vessel) live_.erase(place);
-  NotePlace("ovcExit");
+  BeginCall("ovcExit");
   sim::world().RemoveVessel(vessel);
-  ClearPlace();
+  EndCall();
 }
 
 std::array<int, 2> Harness::PressKey(const VesselObject& vessel, int key,
@@ -101,27 +102,29 @@ std::array<int, 2> Harness::PressKey(const VesselObject& vessel, int key,
     used += static_cast<size_t>(std::snprintf(modifiers + used, sizeof modifiers - used, "%s%d",
                                               index == 0 ? "modifiers " : "+", held[index]));
   }
-  NotePlace("clbkKeyEvent (key %d down, %s)", key, modifiers);
+  BeginCall("clbkKeyEvent (key %d down, %s)", key, modifiers);
   const int pressed = callbacks.clbkKeyEvent(key, true, keyboard.data());
+  EndCall();
   keyboard[key] = 0;
-  NotePlace("clbkKeyEvent (key %d up, %s)", key, modifiers);
+  BeginCall("clbkKeyEvent (key %d up, %s)", key, modifiers);
   const int released = callbacks.clbkKeyEvent(key, false, keyboard.data());
-  ClearPlace();
+  EndCall();
   return {pressed, released};
 }
 
 void Harness::Step(const std::vector<VesselObject*>& vessels, double length) {
   sim::World& world = sim::world();
-  NotePlace("clbkStepBegin (time %g, step %g)", world.time, length);
+  BeginCall("clbkStepBegin (time %g, step %g)", world.time, length);
   for (const VesselObject* vessel : vessels) {
     sim::Callbacks(*vessel).clbkStepBegin(world.time, length, kEpoch + world.time / kDay);
   }
+  EndCall();
   world.time += length;
-  NotePlace("clbkStepEnd (time %g, step %g)", world.time, length);
+  BeginCall("clbkStepEnd (time %g, step %g)", world.time, length);
   for (const VesselObject* vessel : vessels) {
     sim::Callbacks(*vessel).clbkStepEnd(world.time, length, kEpoch + world.time / kDay);
   }
-  ClearPlace();
+  EndCall();
 }
 
 int Harness::AttachPayloads(VesselObject& vessel) {

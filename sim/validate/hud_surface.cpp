@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "host/vessel.h"
-#include "validate/channel.h"
+#include "validate/module_call.h"
 
 namespace validate {
 
@@ -67,9 +67,9 @@ std::string CheckingSketchpad::Fault() const {
 bool DrawHud(const VesselObject& vessel, int width, int height, int mode,
              CheckingSketchpad& sketchpad) {
   const HUDPAINTSPEC spec = {width, height, width / 2, height / 2};
-  NotePlace("clbkDrawHUD (mode %d, surface %dx%d)", mode, width, height);
+  BeginCall("clbkDrawHUD (mode %d, surface %dx%d)", mode, width, height);
   const bool drew = sim::Callbacks(vessel).clbkDrawHUD(mode, &spec, &sketchpad);
-  ClearPlace();
+  EndCall();
   return drew;
 }
 

@@ -24,6 +24,7 @@
 #include "validate/channel.h"
 #include "validate/checks.h"
 #include "validate/child_process.h"
+#include "validate/module_call.h"
 #include "validate/options.h"
 #include "validate/report.h"
 #include "validate/repro.h"
@@ -50,6 +51,12 @@ validate::Outcome RunHere(const validate::Options& options) {
       return validate::Pass();
     }
     validate::Outcome outcome = validate::FindCheck(options.child)->run(context);
+    // Whatever the check itself looked at, a callback that changed its
+    // caller's floating-point environment fails it.
+    if (outcome.verdict != validate::Outcome::Verdict::kFail &&
+        !validate::FloatingPointFault().empty()) {
+      outcome = validate::Fail(validate::FloatingPointFault());
+    }
     if (outcome.verdict == validate::Outcome::Verdict::kFail && !options.repro.empty() &&
         (!outcome.block.empty() || !outcome.timeline.empty())) {
       outcome.message +=

@@ -7,6 +7,7 @@
 
 #include "validate/checks.h"
 #include "validate/host_heap.h"
+#include "validate/module_call.h"
 #include "validate/module_exports.h"
 #include "validate/process_resources.h"
 
@@ -63,11 +64,18 @@ Outcome CheckExports(const CheckContext& context) {
   }
   std::unique_ptr<Harness> harness = Harness::Open(context.module_path, error);
   if (harness == nullptr) return Fail(error);
+  BeginCall("ModuleDate");
   const char* date = harness->module().ModuleDate();
+  EndCall();
   if (date == nullptr) return Fail("ModuleDate gave null");
   if (strnlen(date, 64) >= 64) return Fail("ModuleDate's text is not terminated within 64 bytes");
-  if (harness->module().ModuleDate() != date) return Fail("ModuleDate gave another text");
+  BeginCall("ModuleDate, again");
+  const char* again = harness->module().ModuleDate();
+  EndCall();
+  if (again != date) return Fail("ModuleDate gave another text");
+  BeginCall("GetModuleVersion");
   const int version = harness->module().GetModuleVersion();
+  EndCall();
   if (version <= 0) return Fail("GetModuleVersion gave " + std::to_string(version));
   return Pass();
 }

@@ -21,8 +21,11 @@ std::string LineOf(const std::string& out, const std::string& check) {
   return std::regex_search(out, match, line) ? match[2].str() : "";
 }
 
+// The beacon passes built as it is and in each sound variant: one that sets
+// up a table when it starts and gives it back when it ends, each once.
 TEST_F(ValidateRun, EveryCheckPassesOnTheRingAndOnAModuleItKnowsNothingOf) {
-  for (const std::string& module : {std::string(VANTREL_MODULE_PATH), Beacon("beacon")}) {
+  for (const std::string& module :
+       {std::string(VANTREL_MODULE_PATH), Beacon("beacon"), Beacon("beacon_module_hooks")}) {
     SCOPED_TRACE(module);
     const Result result = Validate({"--seed", "1", module});
     EXPECT_EQ(result.status, 0) << result.out << result.err;
@@ -114,6 +117,10 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
        "airfoil 1 at angle -3.14159.*, Mach 0, "
        "Reynolds 0 gave cl .*, cd inf"},
       {"beacon_hud_outside", "hud", "HUD mode 0: Text at \\(8192, 0\\) outside the 8192x1 surface"},
+      // The caller's floating-point state is looked at after every call.
+      {"beacon_key_control_word", "keys",
+       "clbkKeyEvent \\(key 48 down, modifiers 29\\) left SSE control 0x1F80, x87 control "
+       "0x003F to a caller of SSE control 0x1F80, x87 control 0x033F"},
       // What a module throws, and where a crash happened, are named.
       {"beacon_throws", "state-fuzz",
        "clbkLoadState \\(a block of [0-9]+ lines\\), block [0-9]+ of [0-9]+ threw "

@@ -58,6 +58,11 @@ pid_t StartHelper() {
 }
 const pid_t helper = StartHelper();
 #endif
+#if defined(WITH_MODULE_HOOKS)
+// A table set up when the module starts and given back when it ends: each
+// once, before the first vessel and after the last.
+int* start_table = nullptr;
+#endif
 #if defined(FAULT_MISSING_IMPORT)
 // A simulator function the host does not have.
 DLLCLBK void oapiBeaconBeyondTheHost();
@@ -178,6 +183,13 @@ class Beacon final : public VESSEL3 {
     for (volatile bool waiting = true; waiting;) {
     }
 #endif
+#if defined(FAULT_KEY_CONTROL_WORD)
+    // Ctrl+B sets the x87 unit to 24 bits and keeps it so.
+    if (Control(keyboard_state)) {
+      const unsigned short single = 0x007F;
+      __asm__ volatile("fldcw %0" : : "m"(single));
+    }
+#endif
 #if defined(FAULT_KEY_ANSWER)
     if (Control(keyboard_state)) return 2;
 #else
@@ -219,7 +231,23 @@ class Beacon final : public VESSEL3 {
 
 }  // namespace
 
+#if defined(WITH_MODULE_HOOKS)
+DLLCLBK void InitModule(HINSTANCE /*module*/) {
+  if (start_table != nullptr) std::abort();
+  start_table = new int[4]{1, 2, 3, 4};
+}
+
+DLLCLBK void ExitModule(HINSTANCE /*module*/) {
+  if (start_table == nullptr) std::abort();
+  delete[] start_table;
+  start_table = nullptr;
+}
+#endif
+
 DLLCLBK VESSEL* ovcInit(VesselHandle vessel, int flight_model) {
+#if defined(WITH_MODULE_HOOKS)
+  if (start_table[3] != 4) return nullptr;
+#endif
 #if defined(FAULT_OUTPUT_TO_LOG)
   std::printf("beacon: a new vessel\n");
 #endif

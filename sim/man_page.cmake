@@ -4,7 +4,8 @@
 # line of its own.
 #
 # Usage: cmake -D PROGRAM=<program> -D HELP2MAN=<help2man> -D OUTPUT=<page.1>
-#              -D SUMMARY=<what it does, for the page's NAME> -P man_page.cmake
+#              -D SUMMARY=<what it does, for the page's NAME>
+#              [-D INCLUDE=<help2man include file of further sections>] -P man_page.cmake
 
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${PROGRAM} --version OUTPUT_VARIABLE version RESULT_VARIABLE status)
@@ -20,8 +21,12 @@ string(REPLACE "-" "\\-" examples "${examples}")
 string(REGEX REPLACE "\n$" "" examples "${examples}")
 string(REGEX REPLACE "(^|\n) +" "\\1" examples "${examples}")
 file(WRITE ${OUTPUT}.examples "[=EXAMPLES]\n.nf\n${examples}\n.fi\n")
+set(includes --include=${OUTPUT}.examples)
+if(INCLUDE)
+  list(APPEND includes --include=${INCLUDE})
+endif()
 execute_process(COMMAND ${HELP2MAN} --no-info --version-string=${version}
-    --include=${OUTPUT}.examples
+    ${includes}
     "--name=${SUMMARY}" --output=${OUTPUT} ${PROGRAM}
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -11,8 +11,8 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../support/unpacked_addon.cmake)
 
 set(expected_files Config/Vessels/vantrel.cfg LICENSE Meshes/Quendrall/vantrel.msh
-  Modules/vantrel.so README.txt bin/vantrel-sim examples/demo.scn examples/demo.timeline
-  share/man/man1/vantrel-sim.1)
+  Modules/vantrel.so README.txt bin/vantrel-sim bin/vantrel-validate examples/demo.scn
+  examples/demo.timeline share/man/man1/vantrel-sim.1 share/man/man1/vantrel-validate.1)
 
 get_filename_component(BUILD_DIR ${BUILD_DIR} ABSOLUTE)
 if(CPACK)
@@ -45,7 +45,7 @@ endif()
 vantrel_check_packed_mesh(${TARBALL} ${top} ${BUILD_DIR})
 
 if(STRIPPED)
-  foreach(binary bin/vantrel-sim Modules/vantrel.so)
+  foreach(binary bin/vantrel-sim bin/vantrel-validate Modules/vantrel.so)
     execute_process(COMMAND ${READELF} -S ${top}/${binary} OUTPUT_VARIABLE sections
       RESULT_VARIABLE status)
     if(NOT status EQUAL 0 OR sections MATCHES "\\.symtab|\\.debug_")

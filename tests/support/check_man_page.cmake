@@ -2,8 +2,12 @@
 # line, every option --help lists, the exit statuses and each example of
 # --help on a line of its own; no number is set as if it were an option.
 #
+# With LIST_OPTION, the program names its parts one a line with that option
+# (vantrel-validate --list): the page holds a section of each.
+#
 # Usage: cmake -D GROFF=<groff> -D PAGE=<program.1> -D PROGRAM=<program>
-#              -D NAME_LINE=<the page's name line> -P check_man_page.cmake
+#              -D NAME_LINE=<the page's name line> [-D LIST_OPTION=<option>]
+#              -P check_man_page.cmake
 
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${GROFF} -man -Tascii -P-cbou -ww ${PAGE}
@@ -38,6 +42,16 @@ endforeach()
 file(READ ${PAGE} source)
 if(source MATCHES "\\\\fB\\\\-[0-9]")
   message(FATAL_ERROR "${PAGE}: a negative number is set bold, as an option is")
+endif()
+if(LIST_OPTION)
+  execute_process(COMMAND ${PROGRAM} ${LIST_OPTION} OUTPUT_VARIABLE listed)
+  string(REGEX MATCHALL "(^|\n)[a-z0-9-]+" parts "${listed}")
+  foreach(part IN LISTS parts)
+    string(STRIP "${part}" part)
+    if(NOT page MATCHES "\n       ${part}\n|\n       ${part} ")
+      message(FATAL_ERROR "${PAGE}: no section of ${part}:\n${page}")
+    endif()
+  endforeach()
 endif()
 list(LENGTH options count)
 message(STATUS "${PAGE}: renders, with ${count} options")

@@ -136,17 +136,29 @@ validate::CheckResult RunCheck(const validate::Options& options, const std::stri
   return result;
 }
 
+// The JUnit and JSON files asked for.
+void WriteResultsFiles(const validate::Options& options,
+                       const std::vector<validate::CheckResult>& results) {
+  if (!options.junit.empty()) {
+    validate::WriteResultsFile("--junit", options.junit,
+                               validate::JUnitXml(options.module, options.seed, results));
+  }
+  if (!options.json.empty()) {
+    validate::WriteResultsFile("--json", options.json,
+                               validate::JsonReport(options.module, options.seed, results));
+  }
+}
+
 int Validate(const validate::Options& options) {
+  // JSON on standard output stands alone there.
+  const bool lines = options.json != "-";
   const validate::CheckResult loaded = RunCheck(options, kLoadOnly);
   std::vector<validate::CheckResult> results;
   if (loaded.verdict != validate::Outcome::Verdict::kPass) {
     // The reason names the file already when the loader gave it.
     const bool named = loaded.message.rfind(options.module + ":", 0) == 0;
     results.push_back(loaded);
-    if (!options.junit.empty()) {
-      validate::WriteResultsFile(options.junit,
-                                 validate::JUnitXml(options.module, options.seed, results));
-    }
+    WriteResultsFiles(options, results);
     throw sim::InputError(validate::OneLine((named ? "" : options.module + ": ") + loaded.message));
   }
   for (const validate::Check& check : validate::Checks()) {
@@ -155,15 +167,12 @@ int Validate(const validate::Options& options) {
       continue;
     }
     results.push_back(RunCheck(options, check.name));
-    std::printf("%s", validate::ResultLines(results.back(), options.seed).c_str());
+    if (lines) std::printf("%s", validate::ResultLines(results.back(), options.seed).c_str());
     std::fflush(stdout);
   }
-  std::printf("%s\n", validate::Summary(results).c_str());
-  if (!options.junit.empty()) {
-    validate::WriteResultsFile(options.junit,
-                               validate::JUnitXml(options.module, options.seed, results));
-  }
+  if (lines) std::printf("%s\n", validate::Summary(results).c_str());
   validate::FlushResults();
+  WriteResultsFiles(options, results);
   for (const validate::CheckResult& result : results) {
     if (result.verdict == validate::Outcome::Verdict::kFail) return kExitFailed;
   }
@@ -198,7 +207,8 @@ int Run(int argc, char** argv) {
   }
   if (!options.child.empty()) return RunChild(options);
   if (!options.seed_given) options.seed = std::random_device()();
-  if (!options.junit.empty()) validate::CheckResultsFile(options.junit);
+  if (!options.junit.empty()) validate::CheckResultsFile("--junit", options.junit);
+  if (!options.json.empty()) validate::CheckResultsFile("--json", options.json);
   if (!options.repro.empty()) validate::CheckReproFolder(options.repro);
   return Validate(options);
 }

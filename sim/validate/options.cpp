@@ -25,6 +25,7 @@ const char kFooter[] =
     "  vantrel-validate build/default/Modules/vantrel.so\n"
     "  vantrel-validate --only state-fuzz --level 10 --seed 42 Modules/mine.so\n"
     "  vantrel-validate --junit results.xml --repro repro Modules/mine.so\n"
+    "  vantrel-validate --json - Modules/mine.so\n"
     "  vantrel-validate --list\n";
 
 // A whole number in decimal, from min to max; "" when it is one, else what
@@ -93,6 +94,11 @@ void DefineOptions(CLI::App& app, Options& options) {
       ->type_name("SECONDS")
       ->check(WholeNumberFrom(1, 86400, options.timeout));
   app.add_option("--junit", options.junit, "Also write the results to FILE as JUnit XML")
+      ->check(sim::NotEmptyValue())
+      ->type_name("FILE");
+  app.add_option("--json", options.json,
+                 "Also write the results to FILE as JSON, a record a\ncheck; - for standard "
+                 "output, in place of the lines")
       ->check(sim::NotEmptyValue())
       ->type_name("FILE");
   app.add_option("--repro", options.repro,

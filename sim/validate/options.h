@@ -30,6 +30,7 @@ struct Options {
   bool seed_given = false;
   int timeout = 0;       // --timeout SECONDS, or 0 for the level's
   std::string junit;     // --junit FILE
+  std::string json;      // --json FILE, or - for standard output
   std::string repro;     // --repro DIR
   bool list = false;     // --list
   bool version = false;  // --version

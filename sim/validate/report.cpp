@@ -161,4 +161,22 @@ std::string JUnitXml(const std::string& module, std::uint64_t seed,
   return xml + "</testsuite>\n";
 }
 
+std::string JsonReport(const std::string& module, std::uint64_t seed,
+                       const std::vector<CheckResult>& results) {
+  const char* const statuses[] = {"pass", "fail", "skip"};
+  const std::string seed_text = std::to_string(seed);
+  std::string json =
+      "{\"module\": " + sim::JsonString(module) + ", \"seed\": " + seed_text + ", \"checks\": [";
+  for (const CheckResult& result : results) {
+    json += std::string(&result == &results.front() ? "\n" : ",\n") +
+            "  {\"name\": " + sim::JsonString(result.name) + ", \"status\": \"" +
+            statuses[static_cast<int>(result.verdict)] +
+            "\", \"message\": " + sim::JsonString(OneLine(result.message)) +
+            ", \"seconds\": " + Seconds(result.seconds) + ", \"seed\": " + seed_text + "}";
+  }
+  return json + "\n], \"passed\": " + std::to_string(Count(results, Outcome::Verdict::kPass)) +
+         ", \"failed\": " + std::to_string(Count(results, Outcome::Verdict::kFail)) +
+         ", \"skipped\": " + std::to_string(Count(results, Outcome::Verdict::kSkip)) + "}\n";
+}
+
 }  // namespace validate

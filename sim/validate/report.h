@@ -36,4 +36,10 @@ std::string Summary(const std::vector<CheckResult>& results);
 std::string JUnitXml(const std::string& module, std::uint64_t seed,
                      const std::vector<CheckResult>& results);
 
+// The results as a JSON document: the module, the seed, a record a check
+// (its name, status, message as its line gives it, seconds and seed) and
+// the counts.
+std::string JsonReport(const std::string& module, std::uint64_t seed,
+                       const std::vector<CheckResult>& results);
+
 }  // namespace validate

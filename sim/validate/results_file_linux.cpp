@@ -5,17 +5,13 @@
 
 namespace validate {
 
-namespace {
+void CheckResultsFile(const std::string& option, const std::string& path) {
+  sim::CheckOutputFiles({{option, path}});
+}
 
-const char kOption[] = "--junit";
-
-}  // namespace
-
-void CheckResultsFile(const std::string& path) { sim::CheckOutputFiles({{kOption, path}}); }
-
-void WriteResultsFile(const std::string& path, const std::string& text) {
+void WriteResultsFile(const std::string& option, const std::string& path, const std::string& text) {
   sim::StagedOutputs outputs;
-  outputs.Stage({kOption, path}, text);
+  outputs.Stage({option, path}, text);
   outputs.Commit();
 }
 

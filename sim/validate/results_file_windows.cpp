@@ -12,17 +12,22 @@
 
 namespace validate {
 
-void CheckResultsFile(const std::string& path) {
+void CheckResultsFile(const std::string& option, const std::string& path) {
+  if (path == "-") return;
   const std::filesystem::path target(path);
   const std::filesystem::path folder =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
-    throw sim::InputError("--junit: cannot write " + path + ": no such folder");
+    throw sim::InputError(option + ": cannot write " + path + ": no such folder");
   }
 }
 
-void WriteResultsFile(const std::string& path, const std::string& text) {
+void WriteResultsFile(const std::string& option, const std::string& path, const std::string& text) {
+  if (path == "-") {
+    std::fputs(text.c_str(), stdout);
+    return FlushResults();
+  }
   const std::string staged = path + ".tmp";
   std::ofstream file(staged, std::ios::binary | std::ios::trunc);
   file << text;
@@ -31,7 +36,7 @@ void WriteResultsFile(const std::string& path, const std::string& text) {
   if (file) std::filesystem::rename(staged, path, error);
   if (!file || error) {
     std::filesystem::remove(staged, error);
-    throw sim::InputError("--junit: cannot write " + path + ": " + std::strerror(errno));
+    throw sim::InputError(option + ": cannot write " + path + ": " + std::strerror(errno));
   }
 }
 

@@ -46,9 +46,9 @@ TEST_F(ValidateRun, HelpAndVersionSayWhatAUserNeeds) {
   const Result help = Validate({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* text :
-       {"MODULE", "--only NAME", "--level N", "--seed N", "--junit FILE", "--repro DIR",
-        "--timeout SECONDS", "--list", "--version", "Exit status: 0", "2 for a usage error",
-        "Examples:\n  vantrel-validate "}) {
+       {"MODULE", "--only NAME", "--level N", "--seed N", "--junit FILE", "--json FILE",
+        "--repro DIR", "--timeout SECONDS", "--list", "--version", "Exit status: 0",
+        "2 for a usage error", "Examples:\n  vantrel-validate "}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(help.out.find("--child"), std::string::npos) << "a child's option shows";
@@ -97,6 +97,7 @@ TEST_F(ValidateRun, UsageErrorsAndFilesThatAreNoModuleAreOneLine) {
       {{"--junit", "", beacon}, 2, "vantrel-validate: --junit: empty value \\(see --help\\)\n"},
       {{"--junit=", beacon}, 2, "vantrel-validate: --junit: empty value \\(see --help\\)\n"},
       {{"--repro", "", beacon}, 2, "vantrel-validate: --repro: empty value \\(see --help\\)\n"},
+      {{"--json=", beacon}, 2, "vantrel-validate: --json: empty value \\(see --help\\)\n"},
       {{"--child", "", beacon},
        2,
        "vantrel-validate: --child: only the validator starts a check's process\n"},
@@ -246,6 +247,37 @@ TEST_F(ValidateRun, JUnitIsWellFormedWhateverTheModule) {
       ReadFile(xml), std::regex("tests=\"1\" failures=\"1\"[^]*<testcase [^>]*name=\"load\"[^>]*>\n"
                                 "    <failure message=\"[^\"]*oapiBeaconBeyondTheHost\"")))
       << ReadFile(xml);
+}
+
+// --json writes a record a check, with its status, message, time and seed;
+// "-" puts the document alone on standard output. Whatever bytes a
+// module's text holds, it is JSON.
+TEST_F(ValidateRun, JsonHoldsARecordACheck) {
+  const Result alone = Validate({"--seed", "3", "--json", "-", "--only", "keys", "--only", "hud",
+                                 Beacon("beacon_hud_abort")});
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_TRUE(std::regex_match(
+      alone.out,
+      std::regex("\\{\"module\": \"[^\"]*beacon_hud_abort.so\", \"seed\": 3, \"checks\": \\[\n"
+                 "  \\{\"name\": \"keys\", \"status\": \"pass\", \"message\": \"\", "
+                 "\"seconds\": [0-9.]+, \"seed\": 3\\},\n"
+                 "  \\{\"name\": \"hud\", \"status\": \"fail\", \"message\": \"crashed [^\n]*\", "
+                 "\"seconds\": [0-9.]+, \"seed\": 3\\}\n"
+                 "\\], \"passed\": 1, \"failed\": 1, \"skipped\": 0\\}\n")))
+      << alone.out;
+  const fs::path json = dir / "results.json";
+  const Result quoted = Validate({"--seed", "3", "--json", json.string(), "--only",
+                                  "state-round-trip", Beacon("beacon_line_end_saved")});
+  EXPECT_EQ(quoted.status, 1);
+  EXPECT_NE(quoted.out.find("FAIL state-round-trip: "), std::string::npos) << quoted.out;
+  const Result read = RunCommand(
+      {"python3", "-c",
+       "import json, sys; d = json.load(open(sys.argv[1])); print(d['checks'][0]['message'])",
+       json.string()},
+      dir);
+  EXPECT_EQ(read.status, 0) << read.err;
+  // The message as the line gives it.
+  EXPECT_NE(read.out.find(" \\xE9t\\xE9\\nlit\" became "), std::string::npos) << read.out;
 }
 
 TEST_F(ValidateRun, TheSeedGivesTheSameInputsAndAFailureNamesIt) {

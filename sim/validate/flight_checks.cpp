@@ -1,5 +1,6 @@
 // The vessel in flight: its keys, its steps and frames, and the caller's
 // floating-point environment across every callback.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "validate/host_heap.h"
 #include "validate/hud_surface.h"
 #include "validate/module_call.h"
+#include "validate/options.h"
 #include "validate/random_flight.h"
 
 namespace validate {
@@ -49,12 +51,24 @@ Outcome CheckKeys(const CheckContext& context) {
   for (unsigned combination = 0; combination < kModifierCombinations; ++combination) {
     held.push_back(HeldModifiers(combination));
   }
-  const std::uint64_t allocations = Heap().allocations;
-  const int rounds = context.Scaled(1);
+  // The first round settles what the module keeps for good (a cache made on
+  // a first press); a round after it that ends with more left is a leak.
+  const int rounds = std::max(2, context.Scaled(1));
+  std::int64_t live_after_first_round = 0;
+  std::uint64_t allocations = 0;
+  std::string first_keeper;  // the first press of a later round that kept a block
   for (int round = 0; round < rounds; ++round) {
+    if (round == 1) {
+      live_after_first_round = Heap().Live();
+      allocations = Heap().allocations;
+    }
     for (int key = 0; key < kKeyCodes; ++key) {
       for (const std::vector<int>& modifiers : held) {
+        const std::int64_t live = Heap().Live();
         const std::array<int, 2> answers = Harness::PressKey(*vessel, key, modifiers);
+        if (round > 0 && first_keeper.empty() && Heap().Live() > live) {
+          first_keeper = "key " + std::to_string(key) + " with " + HeldText(modifiers);
+        }
         for (size_t index = 0; index < answers.size(); ++index) {
           if (answers[index] != 0 && answers[index] != 1) {
             return Fail("key " + std::to_string(key) + (index == 0 ? " down" : " up") + " with " +
@@ -64,9 +78,18 @@ Outcome CheckKeys(const CheckContext& context) {
       }
     }
   }
-  if (Heap().allocations != allocations) {
+  const std::int64_t left = Heap().Live() - live_after_first_round;
+  if (left > 0) {
+    return Fail(std::to_string(left) + " allocation(s) of the host's heap left by key events in " +
+                std::to_string(rounds - 1) + " round(s) after the first, the first by " +
+                first_keeper);
+  }
+  // A key is a person's act, not a frame: what a key event allocates and
+  // frees again is a fault only above the default level.
+  if (context.level > kDefaultLevel && Heap().allocations != allocations) {
     return Fail(std::to_string(Heap().allocations - allocations) +
-                " allocation(s) of the host's heap in key events");
+                " allocation(s) of the host's heap in key events, each freed again (above level " +
+                std::to_string(kDefaultLevel) + ", a key event allocates nothing)");
   }
   if (!harness->handle_fault().empty()) return Fail(harness->handle_fault());
   return Pass();

@@ -1,8 +1,8 @@
 // Counts in plain globals: the validator is single-threaded, and a count
-// must itself allocate nothing.
+// must itself allocate nothing. Every form of operator new and delete
+// comes here, so that a module's allocation counts however it is made.
 #include "validate/host_heap.h"
 
-#include <cstdlib>
 #include <new>
 
 namespace {
@@ -10,17 +10,14 @@ namespace {
 std::uint64_t allocations = 0;
 std::uint64_t frees = 0;
 
-void* Allocate(std::size_t size) {
-  void* memory =
-      std::malloc(size == 0 ? 1 : size);  // NOLINT(cppcoreguidelines-no-malloc): the heap itself
-  if (memory != nullptr) ++allocations;
-  return memory;
+void* Allocate(std::size_t size, std::size_t alignment) {
+  return validate::HeapAllocate(size == 0 ? 1 : size, alignment);
 }
 
-void Free(void* memory) {
-  if (memory == nullptr) return;
-  ++frees;
-  std::free(memory);  // NOLINT(cppcoreguidelines-no-malloc): the heap itself
+void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
+  void* block = Allocate(size, alignment);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
 }
 
 }  // namespace
@@ -29,23 +26,62 @@ namespace validate {
 
 HeapCount Heap() { return {allocations, frees}; }
 
+void CountAllocation() { ++allocations; }
+
+void CountFree() { ++frees; }
+
 }  // namespace validate
 
-void* operator new(std::size_t size) {
-  void* memory = Allocate(size);
-  if (memory == nullptr) throw std::bad_alloc();
-  return memory;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size) { return AllocateOrThrow(size, 0); }
+void* operator new[](std::size_t size) { return AllocateOrThrow(size, 0); }
 void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-  return Allocate(size);
+  return Allocate(size, 0);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-  return Allocate(size);
+  return Allocate(size, 0);
 }
-void operator delete(void* memory) noexcept { Free(memory); }
-void operator delete[](void* memory) noexcept { Free(memory); }
-void operator delete(void* memory, std::size_t /*size*/) noexcept { Free(memory); }
-void operator delete[](void* memory, std::size_t /*size*/) noexcept { Free(memory); }
-void operator delete(void* memory, const std::nothrow_t& /*tag*/) noexcept { Free(memory); }
-void operator delete[](void* memory, const std::nothrow_t& /*tag*/) noexcept { Free(memory); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, std::align_val_t alignment,
+                   const std::nothrow_t& /*tag*/) noexcept {
+  return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment,
+                     const std::nothrow_t& /*tag*/) noexcept {
+  return Allocate(size, static_cast<std::size_t>(alignment));
+}
+
+void operator delete(void* block) noexcept { validate::HeapFree(block, 0); }
+void operator delete[](void* block) noexcept { validate::HeapFree(block, 0); }
+void operator delete(void* block, std::size_t /*size*/) noexcept { validate::HeapFree(block, 0); }
+void operator delete[](void* block, std::size_t /*size*/) noexcept { validate::HeapFree(block, 0); }
+void operator delete(void* block, const std::nothrow_t& /*tag*/) noexcept {
+  validate::HeapFree(block, 0);
+}
+void operator delete[](void* block, const std::nothrow_t& /*tag*/) noexcept {
+  validate::HeapFree(block, 0);
+}
+void operator delete(void* block, std::align_val_t alignment) noexcept {
+  validate::HeapFree(block, static_cast<std::size_t>(alignment));
+}
+void operator delete[](void* block, std::align_val_t alignment) noexcept {
+  validate::HeapFree(block, static_cast<std::size_t>(alignment));
+}
+void operator delete(void* block, std::size_t /*size*/, std::align_val_t alignment) noexcept {
+  validate::HeapFree(block, static_cast<std::size_t>(alignment));
+}
+void operator delete[](void* block, std::size_t /*size*/, std::align_val_t alignment) noexcept {
+  validate::HeapFree(block, static_cast<std::size_t>(alignment));
+}
+void operator delete(void* block, std::align_val_t alignment,
+                     const std::nothrow_t& /*tag*/) noexcept {
+  validate::HeapFree(block, static_cast<std::size_t>(alignment));
+}
+void operator delete[](void* block, std::align_val_t alignment,
+                       const std::nothrow_t& /*tag*/) noexcept {
+  validate::HeapFree(block, static_cast<std::size_t>(alignment));
+}

@@ -23,10 +23,11 @@ const std::vector<std::string> kOptionalHooks = {"InitModule", "ExitModule", "op
                                                  "opcDLLExit"};
 // How many times load-unload loads the module.
 constexpr int kLoadCycles = 100;
-// The mappings the system's allocator may add of its own as the heap grows
-// over the loads: fewer than a mapping for every other load are not the
-// module's.
-constexpr int kAllocatorMappings = kLoadCycles / 2;
+// What the system may keep of its own over the loads: the mappings its
+// allocator adds as the heap grows, and the blocks the dynamic loader keeps
+// through the C library's heap (its last error's text). Fewer than one for
+// every other load are not the module's.
+constexpr int kSystemsOwn = kLoadCycles / 2;
 
 bool Among(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -92,14 +93,14 @@ Outcome CheckLoadUnload(const CheckContext& context) {
   const std::int64_t left = Heap().Live() - live;
   const Resources after = CountResources();
   const std::string cycles = " after " + std::to_string(kLoadCycles) + " loads";
-  if (left != 0) {
+  if (left >= kSystemsOwn) {
     return Fail(std::to_string(left) + " allocation(s) of the host's heap left" + cycles);
   }
   if (after.descriptors != before.descriptors) {
     return Fail(std::to_string(after.descriptors - before.descriptors) +
                 " more file descriptor(s) open" + cycles);
   }
-  if (after.mappings - before.mappings >= kAllocatorMappings) {
+  if (after.mappings - before.mappings >= kSystemsOwn) {
     return Fail(std::to_string(after.mappings - before.mappings) + " more mapping(s)" + cycles);
   }
   return Pass();

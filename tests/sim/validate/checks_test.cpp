@@ -24,8 +24,8 @@ std::string LineOf(const std::string& out, const std::string& check) {
 // The beacon passes built as it is and in each sound variant: one that sets
 // up a table when it starts and gives it back when it ends, each once.
 TEST_F(ValidateRun, EveryCheckPassesOnTheRingAndOnAModuleItKnowsNothingOf) {
-  for (const std::string& module :
-       {std::string(VANTREL_MODULE_PATH), Beacon("beacon"), Beacon("beacon_module_hooks")}) {
+  for (const std::string& module : {std::string(VANTREL_MODULE_PATH), Beacon("beacon"),
+                                    Beacon("beacon_module_hooks"), Beacon("beacon_key_text")}) {
     SCOPED_TRACE(module);
     const Result result = Validate({"--seed", "1", module});
     EXPECT_EQ(result.status, 0) << result.out << result.err;
@@ -72,6 +72,21 @@ TEST_F(ValidateRun, AModuleWithoutSectionHeadersIsReadAsTheLoaderReadsIt) {
   EXPECT_NE(result.out.find("\n11 passed, 0 failed, 0 skipped\n"), std::string::npos) << result.out;
 }
 
+// A key is a person's act: a block a key event makes and frees again is no
+// fault at the default level, only above it.
+TEST_F(ValidateRun, AKeyThatAllocatesAndFreesFailsOnlyAboveTheDefaultLevel) {
+  const Result at_default = Validate({"--seed", "1", "--only", "keys", Beacon("beacon_key_text")});
+  EXPECT_EQ(at_default.status, 0) << at_default.out;
+  const Result above =
+      Validate({"--seed", "1", "--level", "6", "--only", "keys", Beacon("beacon_key_text")});
+  EXPECT_EQ(above.status, 1);
+  EXPECT_TRUE(std::regex_search(
+      above.out, std::regex("^FAIL keys: [0-9]+ allocation\\(s\\) of the host's heap in key "
+                            "events, each freed again \\(above level 5, a key event allocates "
+                            "nothing\\) \\(seed 1\\)\n")))
+      << above.out;
+}
+
 TEST_F(ValidateRun, AModuleWithoutAirfoilsOrHudSkipsThoseChecks) {
   const Result result = Validate({"--seed", "1", Beacon("beacon_no_extras")});
   EXPECT_EQ(result.status, 0) << result.out;
@@ -90,7 +105,7 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
        "exports 1 name\\(s\\) the simulator never looks up, "
        "first BeaconDebugLevel"},
       {"beacon_load_leak", "load-unload",
-       "100 allocation\\(s\\) of the host's heap left after "
+       "10[0-9] allocation\\(s\\) of the host's heap left after "
        "100 loads"},
       {"beacon_descriptor_leak", "load-unload",
        "100 more file descriptor\\(s\\) open after 100 loads"},
@@ -117,6 +132,14 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
        "airfoil 1 at angle -3.14159.*, Mach 0, "
        "Reynolds 0 gave cl .*, cd inf"},
       {"beacon_hud_outside", "hud", "HUD mode 0: Text at \\(8192, 0\\) outside the 8192x1 surface"},
+      // Every allocation counts, the C library's and an over-aligned new's.
+      {"beacon_malloc_key_leak", "keys",
+       "[0-9]+ allocation\\(s\\) of the host's heap left by key events in 1 round\\(s\\) after "
+       "the first, the first by key 48 with no modifier"},
+      {"beacon_malloc_step", "steady-frames",
+       "[0-9]+ allocation\\(s\\) of the host's heap in [0-9]+ frames \\(stretch 1 of 3\\)"},
+      {"beacon_aligned_step", "steady-frames",
+       "[0-9]+ allocation\\(s\\) of the host's heap in [0-9]+ frames \\(stretch 1 of 3\\)"},
       // The caller's floating-point state is looked at after every call.
       {"beacon_key_control_word", "keys",
        "clbkKeyEvent \\(key 48 down, modifiers 29\\) left SSE control 0x1F80, x87 control "

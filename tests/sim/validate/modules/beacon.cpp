@@ -58,6 +58,19 @@ pid_t StartHelper() {
 }
 const pid_t helper = StartHelper();
 #endif
+#if defined(FAULT_MALLOC_KEY_LEAK) || defined(FAULT_MALLOC_STEP)
+// The C library's blocks: one lost on every key B, or one made anew on every
+// step (the last goes with the vessel).
+void* volatile c_block = nullptr;
+#endif
+#if defined(FAULT_ALIGNED_STEP)
+// An over-aligned block made anew on every step; the last goes with the
+// vessel.
+struct alignas(64) Wide {
+  double lanes[8];
+};
+Wide* volatile wide = nullptr;
+#endif
 #if defined(WITH_MODULE_HOOKS)
 // A table set up when the module starts and given back when it ends: each
 // once, before the first vessel and after the last.
@@ -169,6 +182,14 @@ class Beacon final : public VESSEL3 {
     delete step_scratch;
     step_scratch = new int(Blinks());
 #endif
+#if defined(FAULT_MALLOC_STEP)
+    std::free(c_block);
+    c_block = std::malloc(32);
+#endif
+#if defined(FAULT_ALIGNED_STEP)
+    delete wide;
+    wide = new Wide{};
+#endif
 #if defined(FAULT_ROUNDING_MODE)
     std::fesetround(FE_UPWARD);
 #endif
@@ -178,6 +199,14 @@ class Beacon final : public VESSEL3 {
     if (key != kKeyB || !down) return 0;
 #if defined(FAULT_CLOSED_OUTPUT_HANG)
     close(STDOUT_FILENO);
+#endif
+#if defined(FAULT_MALLOC_KEY_LEAK)
+    c_block = std::malloc(16);
+#endif
+#if defined(WITH_KEY_TEXT)
+    // A text made for the key and gone with it: no leak.
+    const std::string said = "beacon: key " + std::to_string(key) + std::string(64, '.');
+    if (said.size() < 10) return 0;
 #endif
 #if defined(FAULT_HANG) || defined(FAULT_CLOSED_OUTPUT_HANG)
     for (volatile bool waiting = true; waiting;) {
@@ -259,6 +288,14 @@ DLLCLBK VESSEL* ovcInit(VesselHandle vessel, int flight_model) {
 
 DLLCLBK void ovcExit(VESSEL* vessel) {
   delete static_cast<Beacon*>(vessel);
+#if defined(FAULT_MALLOC_STEP)
+  std::free(c_block);
+  c_block = nullptr;
+#endif
+#if defined(FAULT_ALIGNED_STEP)
+  delete wide;
+  wide = nullptr;
+#endif
 #if defined(FAULT_STEP_ALLOCATION)
   delete step_scratch;
   step_scratch = nullptr;

@@ -123,13 +123,21 @@ Outcome CheckInstances(const CheckContext& context) {
   }
   // The same flight given to one vessel alone, then to two in turns.
   const std::vector<sim::TimelineEvent> flight = RandomFlight(random, context.Scaled(200));
+  // None of them has the focus while it flies, each given and taken once,
+  // so that a vessel's flight does not depend on its turn.
   VesselObject* alone = harness->NewVessel();
+  Harness::SetFocus(alone);
+  Harness::SetFocus(nullptr);
   Harness::AttachPayloads(*alone);
   Fly({alone}, flight);
   const VesselState expected = StateOf(*alone);
   harness->Remove(*alone);
   VesselObject* first = harness->NewVessel();
+  Harness::SetFocus(first);
+  Harness::SetFocus(nullptr);
   VesselObject* second = harness->NewVessel();
+  Harness::SetFocus(second);
+  Harness::SetFocus(nullptr);
   Harness::AttachPayloads(*first);
   Harness::AttachPayloads(*second);
   Fly({first, second}, flight);

@@ -61,6 +61,7 @@ Outcome CheckKeys(const CheckContext& context) {
     if (round == 1) {
       live_after_first_round = Heap().Live();
       allocations = Heap().allocations;
+      WatchAllocatingCalls();
     }
     for (int key = 0; key < kKeyCodes; ++key) {
       for (const std::vector<int>& modifiers : held) {
@@ -89,7 +90,8 @@ Outcome CheckKeys(const CheckContext& context) {
   if (context.level > kDefaultLevel && Heap().allocations != allocations) {
     return Fail(std::to_string(Heap().allocations - allocations) +
                 " allocation(s) of the host's heap in key events, each freed again (above level " +
-                std::to_string(kDefaultLevel) + ", a key event allocates nothing)");
+                std::to_string(kDefaultLevel) + ", a key event allocates nothing), the first in " +
+                FirstAllocatingCall());
   }
   if (!harness->handle_fault().empty()) return Fail(harness->handle_fault());
   return Pass();
@@ -117,11 +119,13 @@ Outcome CheckSteadyFrames(const CheckContext& context) {
     Frame(vessels);  // the first frame after a change may settle something
     const std::uint64_t allocations = Heap().allocations;
     const std::int64_t live = Heap().Live();
+    WatchAllocatingCalls();
     for (int frame = 0; frame < frames; ++frame) Frame(vessels);
     if (Heap().allocations != allocations) {
       return Fail(std::to_string(Heap().allocations - allocations) +
                   " allocation(s) of the host's heap in " + std::to_string(frames) +
-                  " frames (stretch " + std::to_string(stretch + 1) + " of 3)");
+                  " frames (stretch " + std::to_string(stretch + 1) + " of 3), the first in " +
+                  FirstAllocatingCall());
     }
     if (Heap().Live() != live) return Fail("the host's heap grew over the frames");
   }

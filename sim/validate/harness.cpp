@@ -14,6 +14,18 @@ namespace validate {
 namespace {
 
 constexpr char kClassName[] = "validated";
+// The state a vessel made at run time is given, zeroed: the host core keeps
+// none of its own.
+alignas(16) const unsigned char kCreationState[1024] = {};
+// The renderer's handle of a vessel's visual: opaque to the module.
+int visual_marker = 0;
+void* const kVisual = &visual_marker;
+// A message of the simulator's that no module knows: answered 0.
+constexpr int kUnknownMessage = 0x7FFF0001;
+// The keyboard of a frame with no key held.
+char quiet_keyboard[OAPI_KEYSTATE_SIZE] = {};
+// The vessel with the input focus, or null.
+VesselObject* focus = nullptr;
 // The modified Julian date at time 0, and a day's seconds.
 constexpr double kEpoch = 51544.5;
 constexpr double kDay = 86400.0;
@@ -34,6 +46,7 @@ Harness::Harness(std::unique_ptr<sim::VesselModule> module) : module_(std::move(
 }
 
 Harness::~Harness() {
+  focus = nullptr;
   // Gone while an exception from the module unwinds, it keeps the place
   // that exception left.
   const bool noting = std::uncaught_exceptions() == 0;
@@ -51,7 +64,13 @@ VesselObject* Harness::NewVessel() {
   BeginCall("ovcInit and class setup (vessel %d)", made_);
   VesselObject* vessel = sim::world().AddModuleVessel(std::move(name), kClassName, *module_);
   EndCall();
-  if (vessel != nullptr) live_.insert(std::upper_bound(live_.begin(), live_.end(), vessel), vessel);
+  if (vessel == nullptr) return nullptr;
+  live_.insert(std::upper_bound(live_.begin(), live_.end(), vessel), vessel);
+  // Made at run time: from a state the simulator holds, not a block.
+  BeginCall("clbkSetStateEx (vessel %d, a zeroed state)", made_);
+  sim::Callbacks(*vessel).clbkSetStateEx(kCreationState);
+  EndCall();
+  Created(*vessel);
   return vessel;
 }
 
@@ -69,7 +88,73 @@ VesselObject* Harness::LoadVessel(const std::vector<std::string>& lines) {
   BeginCall("clbkLoadState (a block of %d lines)", static_cast<int>(lines.size()));
   sim::Callbacks(*vessel).clbkLoadState(&block, vessel);
   EndCall();
+  Created(*vessel);
   return vessel;
+}
+
+void Harness::Created(VesselObject& vessel) {
+  VESSEL3& callbacks = sim::Callbacks(vessel);
+  BeginCall("clbkPostCreation");
+  callbacks.clbkPostCreation();
+  EndCall();
+  BeginCall("clbkVisualCreated");
+  callbacks.clbkVisualCreated(kVisual, 1);
+  EndCall();
+  if (focus == nullptr) SetFocus(&vessel);
+}
+
+void Harness::SetFocus(VesselObject* vessel) {
+  VesselObject* old = focus;
+  if (old == vessel) return;
+  focus = vessel;
+  VESSEL* const gaining = vessel != nullptr ? vessel->interface : nullptr;
+  VESSEL* const losing = old != nullptr ? old->interface : nullptr;
+  if (old != nullptr) {
+    BeginCall("clbkFocusChanged (focus taken)");
+    sim::Callbacks(*old).clbkFocusChanged(false, gaining, losing);
+    EndCall();
+  }
+  if (vessel != nullptr) {
+    BeginCall("clbkFocusChanged (focus given)");
+    sim::Callbacks(*vessel).clbkFocusChanged(true, gaining, losing);
+    EndCall();
+  }
+}
+
+void Harness::ChangeModes(const VesselObject& vessel) {
+  VESSEL3& callbacks = sim::Callbacks(vessel);
+  for (int mode = 0; mode <= kHudModes; ++mode) {
+    BeginCall("clbkHUDMode (mode %d)", mode % kHudModes);
+    callbacks.clbkHUDMode(mode % kHudModes);
+    EndCall();
+  }
+  for (int mode = 0; mode < 3; ++mode) {
+    BeginCall("clbkRCSMode (mode %d)", mode);
+    callbacks.clbkRCSMode(mode);
+    EndCall();
+  }
+  for (unsigned long mode = 0; mode < 8; ++mode) {
+    BeginCall("clbkADCtrlMode (mode %lu)", mode);
+    callbacks.clbkADCtrlMode(mode);
+    EndCall();
+  }
+  for (int mode = 1; mode <= kNavModes; ++mode) {
+    for (const bool active : {true, false}) {
+      BeginCall("clbkNavMode (mode %d, %s)", mode, active ? "on" : "off");
+      callbacks.clbkNavMode(mode, active);
+      EndCall();
+    }
+  }
+  for (int display = 0; display < 2; ++display) {
+    for (int mode = 0; mode < kMfdModes; ++mode) {
+      BeginCall("clbkMFDMode (display %d, mode %d)", display, mode);
+      callbacks.clbkMFDMode(display, mode);
+      EndCall();
+    }
+  }
+  BeginCall("clbkGeneric (message 0x%X, which no module knows)", kUnknownMessage);
+  callbacks.clbkGeneric(kUnknownMessage, 0, nullptr);
+  EndCall();
 }
 
 std::vector<std::string> Harness::Save(const VesselObject& vessel) {
@@ -86,6 +171,10 @@ void Harness::Remove(VesselObject& vessel) {
   }
   const auto place = std::lower_bound(live_.begin(), live_.end(), &vessel);
   if (place != live_.end() && *place == &vessel) live_.erase(place);
+  if (focus == &vessel) SetFocus(nullptr);
+  BeginCall("clbkVisualDestroyed");
+  sim::Callbacks(vessel).clbkVisualDestroyed(kVisual, 0);
+  EndCall();
   BeginCall("ovcExit");
   sim::world().RemoveVessel(vessel);
   EndCall();
@@ -124,6 +213,16 @@ void Harness::Step(const std::vector<VesselObject*>& vessels, double length) {
   for (const VesselObject* vessel : vessels) {
     sim::Callbacks(*vessel).clbkStepEnd(world.time, length, kEpoch + world.time / kDay);
   }
+  EndCall();
+  // The frame's other callbacks: the keyboard to the vessel with the focus,
+  // the animations of every vessel.
+  if (focus != nullptr && std::find(vessels.begin(), vessels.end(), focus) != vessels.end()) {
+    BeginCall("clbkConsumeDirectKey (no key held)");
+    sim::Callbacks(*focus).clbkConsumeDirectKey(quiet_keyboard);
+    EndCall();
+  }
+  BeginCall("clbkAnimate (time %g)", world.time);
+  for (const VesselObject* vessel : vessels) sim::Callbacks(*vessel).clbkAnimate(world.time);
   EndCall();
 }
 

@@ -68,21 +68,33 @@ class Harness final : public sim::HostProbe {
   Harness& operator=(Harness&&) = delete;
   ~Harness();
 
-  // A new vessel, through ovcInit and class setup; null when ovcInit gave
-  // none.
+  // A new vessel, as the simulator makes one at run time: ovcInit and class
+  // setup, its state set (clbkSetStateEx), then post-creation and its
+  // visual made, and the focus when no vessel has it; null when ovcInit
+  // gave none.
   VesselObject* NewVessel();
-  // A vessel made from a scenario block, as the simulator loads one.
+  // A vessel made from a scenario block, as the simulator loads one: as
+  // above, its block loaded in place of the state.
   VesselObject* LoadVessel(const std::vector<std::string>& lines);
+  // Moves the input focus to the vessel (null: to none), telling the
+  // vessel that loses it and the one that gains it.
+  static void SetFocus(VesselObject* vessel);
+  // Every mode the simulator tells a vessel of, switched through in turn:
+  // HUD, attitude thrusters, aerodynamic controls, navigation and each
+  // display's; and a generic message no module knows.
+  static void ChangeModes(const VesselObject& vessel);
   // The vessel's block, as a scenario save writes it.
   static std::vector<std::string> Save(const VesselObject& vessel);
-  // Removes the vessel: ovcExit takes its interface back.
+  // Removes the vessel: its focus taken, its visual dropped, and ovcExit
+  // takes its interface back.
   void Remove(VesselObject& vessel);
   // A key pressed and released with the keys held; each answer goes to the
   // array.
   static std::array<int, 2> PressKey(const VesselObject& vessel, int key,
                                      const std::vector<int>& held);
-  // One time step of the given length for the vessels: each begins it, the
-  // world's time moves on, each ends it.
+  // One frame of the given length for the vessels: each begins its step,
+  // the world's time moves on, each ends it; then the vessel with the focus
+  // reads the keyboard and each moves its animations.
   static void Step(const std::vector<VesselObject*>& vessels, double length);
   // Room for so many vessels, so that making them allocates nothing of the
   // harness's own.
@@ -119,6 +131,8 @@ class Harness final : public sim::HostProbe {
 
  private:
   explicit Harness(std::unique_ptr<sim::VesselModule> module);
+  // What follows a vessel's state, made or loaded.
+  static void Created(VesselObject& vessel);
   bool Live(const VesselObject* vessel) const;
   void HandleFault(std::string fault);
 
@@ -140,6 +154,11 @@ Start StartWithVessel(const CheckContext& context);
 
 // Every key code, with the names of the modifiers a keyboard state may hold.
 inline constexpr int kKeyCodes = OAPI_KEYSTATE_SIZE;
+// The simulator's HUD modes (none, orbit, surface, docking), navigation
+// modes (1 to 8) and the modes a display switches through.
+inline constexpr int kHudModes = 4;
+inline constexpr int kNavModes = 8;
+inline constexpr int kMfdModes = 4;
 // The modifiers, one a bit of a combination's number.
 inline constexpr std::array<int, 6> kModifierKeys = {OAPI_KEY_LSHIFT,   OAPI_KEY_RSHIFT,
                                                      OAPI_KEY_LCONTROL, OAPI_KEY_RCONTROL,

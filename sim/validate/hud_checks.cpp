@@ -5,6 +5,7 @@
 
 #include "validate/checks.h"
 #include "validate/hud_surface.h"
+#include "validate/module_call.h"
 
 namespace validate {
 
@@ -14,8 +15,6 @@ namespace {
 const std::vector<std::pair<int, int>> kSurfaces = {
     {1, 1},     {2, 2},      {3, 7},       {1, 8192},    {8192, 1},   {64, 48},
     {640, 480}, {1280, 720}, {1920, 1080}, {3840, 2160}, {8192, 8192}};
-// The simulator's HUD modes: none, orbit, surface, docking.
-constexpr int kHudModes = 4;
 
 }  // namespace
 
@@ -31,6 +30,11 @@ Outcome CheckHud(const CheckContext& context) {
     for (const auto& [width, height] : kSurfaces) {
       for (int mode = 0; mode < kHudModes; ++mode) {
         CheckingSketchpad sketchpad(width, height);
+        if (width == kSurfaces.front().first && height == kSurfaces.front().second) {
+          BeginCall("clbkHUDMode (mode %d)", mode);
+          sim::Callbacks(*vessel).clbkHUDMode(mode);
+          EndCall();
+        }
         DrawHud(*vessel, width, height, mode, sketchpad);
         const std::string fault = sketchpad.Fault();
         if (!fault.empty()) return Fail("HUD mode " + std::to_string(mode) + ": " + fault);

@@ -29,6 +29,7 @@ std::vector<sim::TimelineEvent> RandomFlight(std::mt19937_64& random, int count)
 }
 
 void Fly(const std::vector<VesselObject*>& vessels, const std::vector<sim::TimelineEvent>& flight) {
+  for (const VesselObject* vessel : vessels) Harness::ChangeModes(*vessel);
   for (const sim::TimelineEvent& event : flight) {
     if (event.kind == sim::TimelineEvent::Kind::kKey) {
       for (const VesselObject* vessel : vessels) {

@@ -15,8 +15,8 @@ namespace validate {
 // modifiers, and steps of random lengths.
 std::vector<sim::TimelineEvent> RandomFlight(std::mt19937_64& random, int count);
 
-// Flies the events: each key to every vessel in turn, each step to all of
-// them at once.
+// Flies the events, after every mode switched through once: each key to
+// every vessel in turn, each step to all of them at once.
 void Fly(const std::vector<VesselObject*>& vessels, const std::vector<sim::TimelineEvent>& flight);
 
 // The timeline lines of the events.

@@ -83,7 +83,8 @@ TEST_F(ValidateRun, AKeyThatAllocatesAndFreesFailsOnlyAboveTheDefaultLevel) {
   EXPECT_TRUE(std::regex_search(
       above.out, std::regex("^FAIL keys: [0-9]+ allocation\\(s\\) of the host's heap in key "
                             "events, each freed again \\(above level 5, a key event allocates "
-                            "nothing\\) \\(seed 1\\)\n")))
+                            "nothing\\), the first in clbkKeyEvent \\(key 48 down, no "
+                            "modifier\\) \\(seed 1\\)\n")))
       << above.out;
 }
 
@@ -123,7 +124,7 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
       {"beacon_key_answer", "keys", "key 48 down with modifiers .*29.* answered 2"},
       {"beacon_step_allocation", "steady-frames",
        "[0-9]+ allocation\\(s\\) of the host's heap in "
-       "[0-9]+ frames \\(stretch 1 of 3\\)"},
+       "[0-9]+ frames \\(stretch 1 of 3\\), the first in clbkStepBegin"},
       {"beacon_rounding_mode", "floating-point-state",
        "clbkStepBegin and clbkStepEnd left SSE "
        "control 0x5F80, .* to a caller of SSE "
@@ -137,9 +138,18 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
        "[0-9]+ allocation\\(s\\) of the host's heap left by key events in 1 round\\(s\\) after "
        "the first, the first by key 48 with no modifier"},
       {"beacon_malloc_step", "steady-frames",
-       "[0-9]+ allocation\\(s\\) of the host's heap in [0-9]+ frames \\(stretch 1 of 3\\)"},
+       "[0-9]+ allocation\\(s\\) of the host's heap in [0-9]+ frames \\(stretch 1 of 3\\), the "
+       "first in clbkStepBegin"},
       {"beacon_aligned_step", "steady-frames",
-       "[0-9]+ allocation\\(s\\) of the host's heap in [0-9]+ frames \\(stretch 1 of 3\\)"},
+       "[0-9]+ allocation\\(s\\) of the host's heap in [0-9]+ frames \\(stretch 1 of 3\\), the "
+       "first in clbkStepBegin"},
+      // Every callback is called as the simulator calls it.
+      {"beacon_post_creation_crash", "load-unload",
+       "(crashed \\(SIGSEGV, Segmentation fault\\)|ended with exit status [1-9][0-9]* without a "
+       "result), in clbkPostCreation"},
+      {"beacon_direct_key_leak", "steady-frames",
+       "[0-9]+ allocation\\(s\\) of the host's heap in [0-9]+ frames \\(stretch 1 of 3\\), the "
+       "first in clbkConsumeDirectKey \\(no key held\\)"},
       // The caller's floating-point state is looked at after every call.
       {"beacon_key_control_word", "keys",
        "clbkKeyEvent \\(key 48 down, modifiers 29\\) left SSE control 0x1F80, x87 control "

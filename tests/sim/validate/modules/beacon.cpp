@@ -175,6 +175,19 @@ class Beacon final : public VESSEL3 {
     }
   }
 
+#if defined(FAULT_POST_CREATION_CRASH)
+  // Looks for a vessel that is never there.
+  void clbkPostCreation() override { std::raise(SIGSEGV); }
+#endif
+#if defined(FAULT_DIRECT_KEY_LEAK)
+  // Keeps a block of every frame's keyboard, and loses it.
+  int clbkConsumeDirectKey(char* keyboard_state) override {
+    keyboard_copy = new char[OAPI_KEYSTATE_SIZE];
+    std::memcpy(keyboard_copy, keyboard_state, OAPI_KEYSTATE_SIZE);
+    return 0;
+  }
+#endif
+
   void clbkStepBegin(double /*sim_time*/, double /*sim_step*/, double /*mjd*/) override {
     if (blinking_) ++Blinks();
     SetEmptyMass(80.0 + (GetAttachmentStatus(nullptr) != nullptr ? 1.0 : 0.0));
@@ -256,6 +269,9 @@ class Beacon final : public VESSEL3 {
   int blinks_ = 0;
 #endif
   bool blinking_ = false;
+#if defined(FAULT_DIRECT_KEY_LEAK)
+  char* volatile keyboard_copy = nullptr;
+#endif
 };
 
 }  // namespace

@@ -12,9 +12,43 @@ namespace validate {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Mach numbers and Reynolds numbers swept, ends included.
+// Mach numbers and Reynolds numbers always swept, ends included.
 const std::vector<double> kMachNumbers = {0.0, 0.3, 0.8, 1.0, 1.2, 2.0, 5.0, 10.0, 25.0, 50.0};
 const std::vector<double> kReynoldsNumbers = {0.0, 1.0, 1e3, 1e5, 1e7, 1e9};
+// Where drag functions change most, the transonic range, is swept densely:
+// so many steps at the default level.
+constexpr double kTransonicFrom = 0.8;
+constexpr double kTransonicTo = 1.2;
+constexpr int kTransonicSteps = 40;
+// Random points beside them, from the seed, at the default level.
+constexpr int kRandomMachs = 10;
+constexpr int kRandomReynolds = 4;
+constexpr double kHighestMach = 50.0;
+constexpr double kHighestReynoldsPower = 9.0;
+
+// The Mach numbers swept: the fixed ones, the transonic range densely, and
+// random ones; more with the level.
+std::vector<double> MachNumbers(const CheckContext& context, std::mt19937_64& random) {
+  std::vector<double> machs = kMachNumbers;
+  const int steps = context.Scaled(kTransonicSteps);
+  for (int step = 0; step <= steps; ++step) {
+    machs.push_back(kTransonicFrom + (kTransonicTo - kTransonicFrom) * step / steps);
+  }
+  std::uniform_real_distribution<double> mach(0.0, kHighestMach);
+  for (int point = 0; point < context.Scaled(kRandomMachs); ++point) machs.push_back(mach(random));
+  return machs;
+}
+
+// The Reynolds numbers swept: the fixed ones and random ones, even in their
+// powers of ten; more with the level.
+std::vector<double> ReynoldsNumbers(const CheckContext& context, std::mt19937_64& random) {
+  std::vector<double> numbers = kReynoldsNumbers;
+  std::uniform_real_distribution<double> power(0.0, kHighestReynoldsPower);
+  for (int point = 0; point < context.Scaled(kRandomReynolds); ++point) {
+    numbers.push_back(std::pow(10.0, power(random)));
+  }
+  return numbers;
+}
 
 }  // namespace
 
@@ -25,6 +59,9 @@ Outcome CheckAirfoils(const CheckContext& context) {
   if (vessel->definition() == nullptr || vessel->definition()->airfoils.empty()) {
     return Skip("the module defines no airfoil");
   }
+  std::mt19937_64 random = RandomFor(context, "airfoils");
+  const std::vector<double> machs = MachNumbers(context, random);
+  const std::vector<double> reynolds_numbers = ReynoldsNumbers(context, random);
   // Angles of attack from -pi to pi, both ends included.
   const int intervals = context.Scaled(360);
   int number = 0;
@@ -32,8 +69,8 @@ Outcome CheckAirfoils(const CheckContext& context) {
     ++number;
     for (int step = 0; step <= intervals; ++step) {
       const double aoa = step == intervals ? kPi : -kPi + 2.0 * kPi * step / intervals;
-      for (double mach : kMachNumbers) {
-        for (double reynolds : kReynoldsNumbers) {
+      for (const double mach : machs) {
+        for (const double reynolds : reynolds_numbers) {
           double cl = 0.0;
           double cm = 0.0;
           double cd = 0.0;

@@ -28,6 +28,24 @@ std::vector<sim::TimelineEvent> RandomFlight(std::mt19937_64& random, int count)
   return flight;
 }
 
+std::vector<std::string> AnsweredKeys(Harness& harness) {
+  std::vector<std::string> answered;
+  VesselObject* vessel = harness.NewVessel();
+  if (vessel == nullptr) return answered;
+  Harness::AttachPayloads(*vessel);
+  for (const std::string_view name : sim::KeyNames()) {
+    const sim::TimelineEvent event = *sim::ParseTimelineLine("key " + std::string(name), "keys", 1);
+    if (Harness::PressKey(*vessel, event.key_code, {})[0] == 1) answered.emplace_back(name);
+  }
+  harness.Remove(*vessel);
+  return answered;
+}
+
+std::vector<sim::TimelineEvent> KeyPresses(const std::string& key, int count) {
+  const sim::TimelineEvent press = *sim::ParseTimelineLine("key " + key, "flight", 1);
+  return std::vector<sim::TimelineEvent>(static_cast<size_t>(count), press);
+}
+
 void Fly(const std::vector<VesselObject*>& vessels, const std::vector<sim::TimelineEvent>& flight) {
   for (const VesselObject* vessel : vessels) Harness::ChangeModes(*vessel);
   for (const sim::TimelineEvent& event : flight) {

@@ -15,6 +15,14 @@ namespace validate {
 // modifiers, and steps of random lengths.
 std::vector<sim::TimelineEvent> RandomFlight(std::mt19937_64& random, int count);
 
+// The keys a vessel of the module acts on (answers 1 to, pressed with no
+// modifier), by their timeline names: a vessel made for the asking and
+// removed again.
+std::vector<std::string> AnsweredKeys(Harness& harness);
+
+// Presses of one key, as timeline events: "key NAME", count times.
+std::vector<sim::TimelineEvent> KeyPresses(const std::string& key, int count);
+
 // Flies the events, after every mode switched through once: each key to
 // every vessel in turn, each step to all of them at once.
 void Fly(const std::vector<VesselObject*>& vessels, const std::vector<sim::TimelineEvent>& flight);

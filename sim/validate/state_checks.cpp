@@ -13,6 +13,9 @@ namespace {
 
 // The events flown after each state is loaded.
 constexpr int kEventsAfterLoad = 8;
+// How often each key a module acts on is pressed in a row, at the default
+// level: far enough to reach a state dozens of presses away.
+constexpr int kPressesInARow = 40;
 // The longest line a hostile block holds: past any buffer a module may keep.
 constexpr size_t kLongLine = 100000;
 
@@ -99,6 +102,78 @@ std::string LoadFlySaveFault(Harness& harness, const std::vector<std::string>& b
   return "";
 }
 
+
+// Saves the vessel, loads the lines into a new one and saves that: the
+// fault, or "". A fault on loading leaves that block to fly.
+std::string RoundTripFault(Harness& harness, const VesselObject& vessel,
+                           std::vector<std::string>& saved) {
+  saved = Harness::Save(vessel);
+  NoteAttempt(saved, {});
+  VesselObject* loaded = harness.LoadVessel(saved);
+  if (loaded == nullptr) return "ovcInit gave no vessel";
+  const std::string difference = LinesDifference(saved, Harness::Save(*loaded));
+  harness.Remove(*loaded);
+  ForgetAttempt();
+  if (!harness.handle_fault().empty()) return harness.handle_fault();
+  if (!difference.empty()) return "saved, loaded and saved again, " + difference;
+  return "";
+}
+
+// Presses each key the module acts on again and again on a vessel of its
+// own, each press followed by a round trip of its state: the last block
+// saved of each key, or, at the first fault, the fault and its block.
+std::vector<std::vector<std::string>> BlocksAfterKeys(Harness& harness, const CheckContext& context,
+                                                      std::string& fault,
+                                                      std::vector<std::string>& fault_block) {
+  std::vector<std::vector<std::string>> blocks;
+  const int presses = context.Scaled(kPressesInARow);
+  for (const std::string& key : AnsweredKeys(harness)) {
+    VesselObject* vessel = harness.NewVessel();
+    if (vessel == nullptr) {
+      fault = "ovcInit gave no vessel";
+      return blocks;
+    }
+    Harness::AttachPayloads(*vessel);
+    const std::vector<sim::TimelineEvent> one = KeyPresses(key, 1);
+    for (int press = 1; press <= presses; ++press) {
+      NoteStage("key %s pressed %d times in a row", key.c_str(), press);
+      NoteAttempt({}, TimelineLines(KeyPresses(key, press)));
+      Fly({vessel}, one);
+      std::vector<std::string> saved;
+      fault = RoundTripFault(harness, *vessel, saved);
+      if (!fault.empty()) {
+        fault =
+            "key " + key + " pressed " + std::to_string(press) + " times in a row, then " + fault;
+        fault_block = saved;
+        return blocks;
+      }
+      if (press == presses) blocks.push_back(saved);
+    }
+    harness.Remove(*vessel);
+  }
+  return blocks;
+}
+
+// The blocks state-fuzz makes hostile ones from: the module's own, after a
+// random flight and after each key it acts on pressed again and again, so
+// that lines a module writes only after use are among them.
+std::vector<std::vector<std::string>> OwnBlocks(Harness& harness, const CheckContext& context,
+                                                std::mt19937_64& random, std::string& fault) {
+  std::vector<std::string> fault_block;
+  std::vector<std::vector<std::string>> blocks =
+      BlocksAfterKeys(harness, context, fault, fault_block);
+  VesselObject* source = harness.NewVessel();
+  if (source == nullptr) {
+    fault = "ovcInit gave no vessel";
+    return blocks;
+  }
+  Harness::AttachPayloads(*source);
+  Fly({source}, RandomFlight(random, 40));
+  blocks.insert(blocks.begin(), Harness::Save(*source));
+  harness.Remove(*source);
+  return blocks;
+}
+
 }  // namespace
 
 Outcome CheckStateRoundTrip(const CheckContext& context) {
@@ -116,38 +191,40 @@ Outcome CheckStateRoundTrip(const CheckContext& context) {
     Harness::AttachPayloads(*vessel);
     NoteAttempt({}, TimelineLines(flight));
     Fly({vessel}, flight);
-    const std::vector<std::string> saved = Harness::Save(*vessel);
+    std::vector<std::string> saved;
+    const std::string fault = RoundTripFault(*harness, *vessel, saved);
     harness->Remove(*vessel);
-    NoteAttempt(saved, {});
-    VesselObject* loaded = harness->LoadVessel(saved);
-    if (loaded == nullptr) return Fail("ovcInit gave no vessel");
-    const std::string difference = LinesDifference(saved, Harness::Save(*loaded));
-    harness->Remove(*loaded);
-    ForgetAttempt();
-    if (!harness->handle_fault().empty()) return Fail(harness->handle_fault());
-    if (!difference.empty()) {
-      Outcome outcome = Fail("saved, loaded and saved again, " + difference);
+    if (!fault.empty()) {
+      Outcome outcome = Fail(fault);
       outcome.block = saved;
       return outcome;
     }
+  }
+  // Then each key the module acts on, pressed again and again, saving after
+  // each press.
+  std::string fault;
+  std::vector<std::string> fault_block;
+  BlocksAfterKeys(*harness, context, fault, fault_block);
+  if (!fault.empty()) {
+    Outcome outcome = Fail(fault);
+    outcome.block = fault_block;
+    return outcome;
   }
   return Pass();
 }
 
 Outcome CheckStateFuzz(const CheckContext& context) {
-  // The module's own lines, after a flight that gives them values.
-  Start start = StartWithVessel(context);
-  if (!start.error.empty()) return Fail(start.error);
-  const std::unique_ptr<Harness>& harness = start.harness;
-  VesselObject* source = start.vessel;
+  std::string error;
+  std::unique_ptr<Harness> harness = Harness::Open(context.module_path, error);
+  if (harness == nullptr) return Fail(error);
   std::mt19937_64 random = RandomFor(context, "state-fuzz");
-  Harness::AttachPayloads(*source);
-  Fly({source}, RandomFlight(random, 40));
-  const std::vector<std::string> own = Harness::Save(*source);
-  harness->Remove(*source);
+  // The module's own lines, after flights that give them values.
+  std::string fault;
+  const std::vector<std::vector<std::string>> own = OwnBlocks(*harness, context, random, fault);
+  if (!fault.empty()) return Fail(fault);
   const int blocks = context.Scaled(2000);
   for (int attempt = 0; attempt < blocks; ++attempt) {
-    const std::vector<std::string> block = HostileBlock(own, random);
+    const std::vector<std::string> block = HostileBlock(own[random() % own.size()], random);
     const std::vector<sim::TimelineEvent> flight = RandomFlight(random, kEventsAfterLoad);
     NoteStage("block %d of %d", attempt + 1, blocks);
     NoteAttempt(block, TimelineLines(flight));

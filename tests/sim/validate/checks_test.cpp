@@ -72,6 +72,18 @@ TEST_F(ValidateRun, AModuleWithoutSectionHeadersIsReadAsTheLoaderReadsIt) {
   EXPECT_NE(result.out.find("\n11 passed, 0 failed, 0 skipped\n"), std::string::npos) << result.out;
 }
 
+// A line a module writes only after a key was pressed is fuzzed whatever
+// the seed.
+TEST_F(ValidateRun, ALineWrittenOnlyAfterUseIsFuzzedAtEverySeed) {
+  for (const char* seed : {"1", "2", "4", "5", "6"}) {
+    SCOPED_TRACE(seed);
+    const Result result =
+        Validate({"--seed", seed, "--only", "state-fuzz", Beacon("beacon_optional_line")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out.rfind("FAIL state-fuzz: ", 0), 0U) << result.out;
+  }
+}
+
 // A key is a person's act: a block a key event makes and frees again is no
 // fault at the default level, only above it.
 TEST_F(ValidateRun, AKeyThatAllocatesAndFreesFailsOnlyAboveTheDefaultLevel) {
@@ -143,6 +155,15 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
       {"beacon_aligned_step", "steady-frames",
        "[0-9]+ allocation\\(s\\) of the host's heap in [0-9]+ frames \\(stretch 1 of 3\\), the "
        "first in clbkStepBegin"},
+      // Inputs go where faults hide: the transonic range swept densely, a
+      // key pressed again and again, the lines a module writes only after
+      // use fuzzed.
+      {"beacon_transonic_nan", "airfoils", "airfoil 1 at angle .*, Mach 0.9[0-9]*, .* cd -?nan"},
+      {"beacon_save_abort_after_seven", "state-round-trip",
+       "crashed \\(SIGABRT, Aborted\\), in clbkSaveState, key B pressed 7 times in a row"},
+      {"beacon_optional_line", "state-fuzz",
+       "(crashed \\(SIGSEGV, Segmentation fault\\)|ended with exit status [1-9][0-9]* without a "
+       "result), in clbkLoadState \\(a block of [0-9]+ lines\\), block [0-9]+ of 2000"},
       // Every callback is called as the simulator calls it.
       {"beacon_post_creation_crash", "load-unload",
        "(crashed \\(SIGSEGV, Segmentation fault\\)|ended with exit status [1-9][0-9]* without a "

@@ -25,6 +25,9 @@ namespace {
 
 const int kKeyB = OAPI_KEY_B;
 char kBlinksKey[] = "BLINKS";
+#if defined(FAULT_OPTIONAL_LINE)
+char kLabelKey[] = "LABEL";
+#endif
 
 bool Control(const char* keyboard_state) {
   return KeyHeld(keyboard_state, OAPI_KEY_LCONTROL) || KeyHeld(keyboard_state, OAPI_KEY_RCONTROL);
@@ -111,6 +114,10 @@ void Coefficients(VESSEL* /*vessel*/, double aoa, double mach, double /*reynolds
   *cd = 0.02 / mach;
 #else
   *cd = 0.02 + 0.01 * std::fabs(std::sin(aoa)) + (mach > 1.0 ? 0.01 : 0.0);
+#if defined(FAULT_TRANSONIC_NAN)
+  // A wave-drag term whose root turns negative just below Mach 1.
+  if (mach > 0.9 && mach < 1.0) *cd += std::sqrt(0.9 - mach);
+#endif
 #endif
 }
 #endif
@@ -138,6 +145,14 @@ class Beacon final : public VESSEL3 {
 
   void clbkSaveState(void* scenario) override {
     VESSEL2::clbkSaveState(scenario);
+#if defined(FAULT_SAVE_ABORT_AFTER_SEVEN)
+    // A table of seven entries, one a press of B, overrun at the eighth.
+    if (presses_ >= 7) std::abort();
+#endif
+#if defined(FAULT_OPTIONAL_LINE)
+    // Its label, written only once B has been pressed, or a label loaded.
+    if (labelled_) oapiWriteScenario_string(scenario, kLabelKey, label_);
+#endif
     char line[32];
 #if defined(FAULT_ROUND_TRIP)
     // Whether the light blinks is saved, but never read back.
@@ -157,6 +172,17 @@ class Beacon final : public VESSEL3 {
 #if defined(FAULT_RELOAD_HANG)
       // Its own "BLINKS 0" line, saved before any step, is never loaded.
       for (volatile bool waiting = std::strcmp(line, "BLINKS 0") == 0; waiting;) {
+      }
+#endif
+#if defined(FAULT_OPTIONAL_LINE)
+      // Copied into its buffer of 16 bytes, however long: a longer value
+      // overruns it, as a strcpy would.
+      if (std::strncmp(line, kLabelKey, sizeof kLabelKey - 1) == 0) {
+        const char* value = line + sizeof kLabelKey;
+        if (std::strlen(value) >= sizeof label_) std::raise(SIGSEGV);
+        std::strcpy(label_, value);
+        labelled_ = true;
+        continue;
       }
 #endif
       if (std::strncmp(line, kBlinksKey, sizeof kBlinksKey - 1) == 0) {
@@ -238,6 +264,10 @@ class Beacon final : public VESSEL3 {
     if (Control(keyboard_state)) return 0;
 #endif
     blinking_ = !blinking_;
+    ++presses_;
+#if defined(FAULT_OPTIONAL_LINE)
+    labelled_ = true;
+#endif
     return 1;
   }
 
@@ -269,6 +299,11 @@ class Beacon final : public VESSEL3 {
   int blinks_ = 0;
 #endif
   bool blinking_ = false;
+  int presses_ = 0;
+#if defined(FAULT_OPTIONAL_LINE)
+  char label_[16] = "north";
+  bool labelled_ = false;
+#endif
 #if defined(FAULT_DIRECT_KEY_LEAK)
   char* volatile keyboard_copy = nullptr;
 #endif

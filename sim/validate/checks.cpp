@@ -22,28 +22,29 @@ const std::vector<Check>& Checks() {
        "vessels the same calls interleaved, each must end as one vessel alone does",
        CheckInstances},
       {"state-round-trip",
-       "after random keys and steps saves a vessel, loads the lines into a new one and saves "
-       "again: the same lines",
+       "after random keys and steps, and after each key the module acts on pressed dozens of "
+       "times, saves a vessel, loads the lines into a new one and saves again: the same lines",
        CheckStateRoundTrip},
       {"state-fuzz",
-       "loads thousands of hostile scenario blocks made from the module's own lines, then "
-       "keys and steps: no crash, only handles the host gave, a state that loads back",
+       "loads thousands of hostile scenario blocks made from the module's own lines, saved "
+       "after use, then keys and steps: no crash, only handles the host gave, a state that "
+       "loads back",
        CheckStateFuzz},
       {"keys",
        "presses every key code with every combination of modifiers, down and up, repeated: "
-       "answers 0 or 1, nothing allocated",
+       "answers 0 or 1, nothing left allocated",
        CheckKeys},
       {"steady-frames",
-       "runs thousands of steps with children attached and released: nothing of the host's "
-       "heap allocated per step",
+       "runs thousands of frames with children attached and released: nothing of the host's "
+       "heap allocated per frame",
        CheckSteadyFrames},
       {"floating-point-state",
        "calls every callback under callers of unusual rounding and precision: the SSE control "
        "bits and the x87 control word are as the caller left them",
        CheckFloatingPointState},
       {"airfoils",
-       "calls every airfoil's coefficient function from -pi to pi, Mach 0 to 50, Reynolds 0 "
-       "to 1e9: finite results",
+       "calls every airfoil's coefficient function from -pi to pi, Mach 0 to 50 (densely "
+       "0.8 to 1.2), Reynolds 0 to 1e9: finite results",
        CheckAirfoils},
       {"hud",
        "draws the HUD on surfaces from 1x1 to 8192x8192 pixels in every mode: every text "

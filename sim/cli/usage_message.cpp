@@ -87,9 +87,8 @@ std::string EmptyAfterEquals(const std::vector<std::string>& arguments) {
 }  // namespace
 
 CLI::Validator NotEmptyValue() {
-  return CLI::Validator(
-      [](const std::string& value) { return value.empty() ? std::string("empty value") : ""; }, "",
-      "not empty");
+  return {[](const std::string& value) { return value.empty() ? std::string("empty value") : ""; },
+          "", "not empty"};
 }
 
 std::string UsageMessage(const CLI::ParseError& error, const CLI::App& app,

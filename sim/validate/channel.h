@@ -34,7 +34,7 @@ struct ChannelText {
   std::vector<std::string> timeline;
 };
 // Reads the region of kChannelSize bytes.
-ChannelText ReadChannel(const char* region);
+ChannelText ReadChannel(const char* base);
 
 // The check's process's side: the region, mapped by the platform's code
 // from the value the validator passed (--channel). False when it cannot be.

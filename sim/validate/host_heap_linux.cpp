@@ -3,28 +3,29 @@
 // them: each is counted here and handed to the next definition, the C
 // library's (or that of a sanitizer's run-time preloaded before it), found
 // with dlsym. While dlsym itself allocates, a small buffer of our own
-// serves. A validator built with a sanitizer leaves the C library's
-// functions to the sanitizer and counts operator new and delete alone.
+// serves. A validator built by clang with a sanitizer leaves the C
+// library's functions to the sanitizer and counts operator new and delete
+// alone.
 #include <dlfcn.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "validate/host_heap.h"
 
-#if defined(__has_feature)
+// Clang links a sanitizer's run-time into the executable, where the next
+// definitions could not be told from these; GCC's is a library of its own,
+// found next like the C library.
+#if defined(__clang__) && defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define VANTREL_VALIDATE_SANITIZED 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTREL_VALIDATE_SANITIZED 1
-#endif
 
 #if defined(VANTREL_VALIDATE_SANITIZED)
+
+#include <cstdlib>
 
 namespace validate {
 
@@ -48,6 +49,20 @@ void HeapFree(void* block, std::size_t /*alignment*/) {
 }  // namespace validate
 
 #else
+
+// The functions defined here, declared as the C library declares them
+// (its header is not included: it names their parameters otherwise).
+extern "C" {
+void* malloc(std::size_t size);
+void free(void* block);
+void* calloc(std::size_t count, std::size_t size);
+void* realloc(void* block, std::size_t size);
+void* memalign(std::size_t alignment, std::size_t size);
+void* aligned_alloc(std::size_t alignment, std::size_t size);
+int posix_memalign(void** block, std::size_t alignment, std::size_t size);
+void* valloc(std::size_t size);
+void* pvalloc(std::size_t size);
+}
 
 namespace {
 
@@ -114,14 +129,17 @@ void* Counted(void* block) {
 
 namespace validate {
 
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): the heap itself
 void* HeapAllocate(std::size_t size, std::size_t alignment) {
   return alignment == 0 ? malloc(size) : memalign(alignment, size);
 }
 
 void HeapFree(void* block, std::size_t /*alignment*/) { free(block); }
+// NOLINTEND(cppcoreguidelines-no-malloc)
 
 }  // namespace validate
 
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): the heap itself
 extern "C" {
 
 void* malloc(std::size_t size) {
@@ -181,5 +199,6 @@ void* pvalloc(std::size_t size) {
 }
 
 }  // extern "C"
+   // NOLINTEND(cppcoreguidelines-no-malloc)
 
 #endif

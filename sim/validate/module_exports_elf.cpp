@@ -81,11 +81,14 @@ bool ExportedNames(const std::string& path, std::vector<std::string>& names, std
   Elf64_Xword strings_size = 0;
   for (Elf64_Dyn entry{}; found && ReadAt(file, dynamic, entry) && entry.d_tag != DT_NULL;
        dynamic += sizeof entry) {
-    if (entry.d_tag == DT_SYMTAB) symbols_at = entry.d_un.d_ptr;
-    if (entry.d_tag == DT_STRTAB) strings_at = entry.d_un.d_ptr;
-    if (entry.d_tag == DT_STRSZ) strings_size = entry.d_un.d_val;
-    if (entry.d_tag == DT_HASH) hash_at = entry.d_un.d_ptr;
-    if (entry.d_tag == DT_GNU_HASH) gnu_hash_at = entry.d_un.d_ptr;
+    // An address or a size: both are the entry's one 64-bit value.
+    Elf64_Xword value = 0;
+    std::memcpy(&value, &entry.d_un, sizeof value);
+    if (entry.d_tag == DT_SYMTAB) symbols_at = value;
+    if (entry.d_tag == DT_STRTAB) strings_at = value;
+    if (entry.d_tag == DT_STRSZ) strings_size = value;
+    if (entry.d_tag == DT_HASH) hash_at = value;
+    if (entry.d_tag == DT_GNU_HASH) gnu_hash_at = value;
   }
   size_t symbols = 0;
   size_t strings = 0;

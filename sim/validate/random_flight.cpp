@@ -43,7 +43,8 @@ std::vector<std::string> AnsweredKeys(Harness& harness) {
 
 std::vector<sim::TimelineEvent> KeyPresses(const std::string& key, int count) {
   const sim::TimelineEvent press = *sim::ParseTimelineLine("key " + key, "flight", 1);
-  return std::vector<sim::TimelineEvent>(static_cast<size_t>(count), press);
+  std::vector<sim::TimelineEvent> presses(static_cast<size_t>(count), press);
+  return presses;
 }
 
 void Fly(const std::vector<VesselObject*>& vessels, const std::vector<sim::TimelineEvent>& flight) {

@@ -102,7 +102,6 @@ std::string LoadFlySaveFault(Harness& harness, const std::vector<std::string>& b
   return "";
 }
 
-
 // Saves the vessel, loads the lines into a new one and saves that: the
 // fault, or "". A fault on loading leaves that block to fly.
 std::string RoundTripFault(Harness& harness, const VesselObject& vessel,
@@ -142,8 +141,8 @@ std::vector<std::vector<std::string>> BlocksAfterKeys(Harness& harness, const Ch
       std::vector<std::string> saved;
       fault = RoundTripFault(harness, *vessel, saved);
       if (!fault.empty()) {
-        fault =
-            "key " + key + " pressed " + std::to_string(press) + " times in a row, then " + fault;
+        fault.insert(0,
+                     "key " + key + " pressed " + std::to_string(press) + " times in a row, then ");
         fault_block = saved;
         return blocks;
       }

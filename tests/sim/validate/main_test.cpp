@@ -2,9 +2,9 @@
 // usage errors and files that are no module, --only, --junit, --seed, and
 // --repro's folder, flown by vantrel-sim to show the same fault.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
+#include <csignal>
 #include <regex>
 #include <sstream>
 #include <string>

@@ -38,10 +38,17 @@ bool Control(const char* keyboard_state) {
 // optimiser cannot see that nothing reads it.
 int* volatile kept_at_load = new int[4];
 #endif
+#if defined(FAULT_OUTPUT_TO_LOG) || defined(FAULT_OUTPUT_INHERITED)
+// The folder the test gives for the beacon's notes: BEACON_NOTES, or the
+// current one.
+std::string NotesFolder() {
+  const char* folder = std::getenv("BEACON_NOTES");
+  return folder != nullptr ? folder : ".";
+}
+#endif
 #if defined(FAULT_OUTPUT_TO_LOG)
 // Its standard output goes to a log of its own, as some modules' do.
-std::FILE* const log =
-    std::freopen((std::string(std::getenv("BEACON_NOTES")) + "/beacon.log").c_str(), "a", stdout);
+std::FILE* const log = std::freopen((NotesFolder() + "/beacon.log").c_str(), "a", stdout);
 #endif
 #if defined(FAULT_OUTPUT_INHERITED)
 // A helper started at load that keeps the module's output open and
@@ -52,7 +59,7 @@ pid_t StartHelper() {
   char* arguments[] = {sleep, seconds, nullptr};
   pid_t helper = -1;
   posix_spawnp(&helper, "sleep", nullptr, nullptr, arguments, environ);
-  const std::string notes = std::string(std::getenv("BEACON_NOTES")) + "/helper.pid";
+  const std::string notes = NotesFolder() + "/helper.pid";
   if (std::FILE* note = std::fopen(notes.c_str(), "w")) {
     std::fprintf(note, "%d\n", static_cast<int>(helper));
     std::fclose(note);
@@ -180,7 +187,8 @@ class Beacon final : public VESSEL3 {
       if (std::strncmp(line, kLabelKey, sizeof kLabelKey - 1) == 0) {
         const char* value = line + sizeof kLabelKey;
         if (std::strlen(value) >= sizeof label_) std::raise(SIGSEGV);
-        std::strcpy(label_, value);
+        std::strcpy(label_,
+                    value);  // NOLINT(clang-analyzer-security.insecureAPI.strcpy): the fault
         labelled_ = true;
         continue;
       }
@@ -222,8 +230,8 @@ class Beacon final : public VESSEL3 {
     step_scratch = new int(Blinks());
 #endif
 #if defined(FAULT_MALLOC_STEP)
-    std::free(c_block);
-    c_block = std::malloc(32);
+    std::free(c_block);         // NOLINT(cppcoreguidelines-no-malloc): the fault
+    c_block = std::malloc(32);  // NOLINT(cppcoreguidelines-no-malloc): the fault
 #endif
 #if defined(FAULT_ALIGNED_STEP)
     delete wide;
@@ -240,7 +248,7 @@ class Beacon final : public VESSEL3 {
     close(STDOUT_FILENO);
 #endif
 #if defined(FAULT_MALLOC_KEY_LEAK)
-    c_block = std::malloc(16);
+    c_block = std::malloc(16);  // NOLINT(cppcoreguidelines-no-malloc): the fault
 #endif
 #if defined(WITH_KEY_TEXT)
     // A text made for the key and gone with it: no leak.
@@ -340,7 +348,7 @@ DLLCLBK VESSEL* ovcInit(VesselHandle vessel, int flight_model) {
 DLLCLBK void ovcExit(VESSEL* vessel) {
   delete static_cast<Beacon*>(vessel);
 #if defined(FAULT_MALLOC_STEP)
-  std::free(c_block);
+  std::free(c_block);  // NOLINT(cppcoreguidelines-no-malloc): the fault's last block
   c_block = nullptr;
 #endif
 #if defined(FAULT_ALIGNED_STEP)

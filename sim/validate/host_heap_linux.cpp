@@ -3,9 +3,8 @@
 // them: each is counted here and handed to the next definition, the C
 // library's (or that of a sanitizer's run-time preloaded before it), found
 // with dlsym. While dlsym itself allocates, a small buffer of our own
-// serves. A validator built by clang with a sanitizer leaves the C
-// library's functions to the sanitizer and counts operator new and delete
-// alone.
+// serves. A validator built with AddressSanitizer leaves the C library's
+// functions to the sanitizer and counts operator new and delete alone.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -14,10 +13,11 @@
 
 #include "validate/host_heap.h"
 
-// Clang links a sanitizer's run-time into the executable, where the next
-// definitions could not be told from these; GCC's is a library of its own,
-// found next like the C library.
-#if defined(__clang__) && defined(__has_feature)
+// A sanitizer's code in these functions would run before the sanitizer is
+// ready: they run from the first allocation of the process.
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTREL_VALIDATE_SANITIZED 1
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define VANTREL_VALIDATE_SANITIZED 1
 #endif

@@ -14,6 +14,14 @@
 
 namespace {
 
+// Whether the validator counts the C library's allocations: not when it is
+// built with AddressSanitizer, as this test is with it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCountsTheCLibrary = false;
+#else
+constexpr bool kCountsTheCLibrary = true;
+#endif
+
 // The check's line in the output, or "".
 std::string LineOf(const std::string& out, const std::string& check) {
   const std::regex line("(^|\n)((PASS|FAIL|SKIP) " + check + "[ :][^\n]*)");
@@ -145,7 +153,8 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
        "airfoil 1 at angle -3.14159.*, Mach 0, "
        "Reynolds 0 gave cl .*, cd inf"},
       {"beacon_hud_outside", "hud", "HUD mode 0: Text at \\(8192, 0\\) outside the 8192x1 surface"},
-      // Every allocation counts, the C library's and an over-aligned new's.
+      // Every allocation counts, the C library's (beacon_malloc_*, but in a
+      // validator built with AddressSanitizer) and an over-aligned new's.
       {"beacon_malloc_key_leak", "keys",
        "[0-9]+ allocation\\(s\\) of the host's heap left by key events in 1 round\\(s\\) after "
        "the first, the first by key 48 with no modifier"},
@@ -188,6 +197,9 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
   };
   for (const auto& example : cases) {
     SCOPED_TRACE(example.variant);
+    if (!kCountsTheCLibrary && std::string(example.variant).rfind("beacon_malloc_", 0) == 0) {
+      continue;
+    }
     const Result result = Validate({"--seed", "3", Beacon(example.variant)});
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     const std::string line = LineOf(result.out, example.check);

@@ -187,8 +187,8 @@ class Beacon final : public VESSEL3 {
       if (std::strncmp(line, kLabelKey, sizeof kLabelKey - 1) == 0) {
         const char* value = line + sizeof kLabelKey;
         if (std::strlen(value) >= sizeof label_) std::raise(SIGSEGV);
-        std::strcpy(label_,
-                    value);  // NOLINT(clang-analyzer-security.insecureAPI.strcpy): the fault
+        // NOLINTNEXTLINE(clang-analyzer-security.insecureAPI.strcpy): the fault
+        std::strcpy(label_, value);
         labelled_ = true;
         continue;
       }

@@ -118,6 +118,11 @@ std::string RoundTripFault(Harness& harness, const VesselObject& vessel,
   return "";
 }
 
+// "once", "7 times in a row".
+std::string PressesText(int presses) {
+  return presses == 1 ? "once" : std::to_string(presses) + " times in a row";
+}
+
 // Presses each key the module acts on again and again on a vessel of its
 // own, each press followed by a round trip of its state: the last block
 // saved of each key, or, at the first fault, the fault and its block.
@@ -135,14 +140,13 @@ std::vector<std::vector<std::string>> BlocksAfterKeys(Harness& harness, const Ch
     Harness::AttachPayloads(*vessel);
     const std::vector<sim::TimelineEvent> one = KeyPresses(key, 1);
     for (int press = 1; press <= presses; ++press) {
-      NoteStage("key %s pressed %d times in a row", key.c_str(), press);
+      NoteStage("key %s pressed %s", key.c_str(), PressesText(press).c_str());
       NoteAttempt({}, TimelineLines(KeyPresses(key, press)));
       Fly({vessel}, one);
       std::vector<std::string> saved;
       fault = RoundTripFault(harness, *vessel, saved);
       if (!fault.empty()) {
-        fault.insert(0,
-                     "key " + key + " pressed " + std::to_string(press) + " times in a row, then ");
+        fault.insert(0, "key " + key + " pressed " + PressesText(press) + ", then ");
         fault_block = saved;
         return blocks;
       }
@@ -153,14 +157,22 @@ std::vector<std::vector<std::string>> BlocksAfterKeys(Harness& harness, const Ch
   return blocks;
 }
 
+// A failure that the block shows, loaded by vantrel-sim.
+Outcome FailWithBlock(const std::string& fault, const std::vector<std::string>& block) {
+  Outcome outcome = Fail(fault);
+  outcome.block = block;
+  return outcome;
+}
+
 // The blocks state-fuzz makes hostile ones from: the module's own, after a
 // random flight and after each key it acts on pressed again and again, so
 // that lines a module writes only after use are among them.
 std::vector<std::vector<std::string>> OwnBlocks(Harness& harness, const CheckContext& context,
-                                                std::mt19937_64& random, std::string& fault) {
-  std::vector<std::string> fault_block;
+                                                std::mt19937_64& random, std::string& fault,
+                                                std::vector<std::string>& fault_block) {
   std::vector<std::vector<std::string>> blocks =
       BlocksAfterKeys(harness, context, fault, fault_block);
+  if (!fault.empty()) return blocks;
   VesselObject* source = harness.NewVessel();
   if (source == nullptr) {
     fault = "ovcInit gave no vessel";
@@ -193,22 +205,14 @@ Outcome CheckStateRoundTrip(const CheckContext& context) {
     std::vector<std::string> saved;
     const std::string fault = RoundTripFault(*harness, *vessel, saved);
     harness->Remove(*vessel);
-    if (!fault.empty()) {
-      Outcome outcome = Fail(fault);
-      outcome.block = saved;
-      return outcome;
-    }
+    if (!fault.empty()) return FailWithBlock(fault, saved);
   }
   // Then each key the module acts on, pressed again and again, saving after
   // each press.
   std::string fault;
   std::vector<std::string> fault_block;
   BlocksAfterKeys(*harness, context, fault, fault_block);
-  if (!fault.empty()) {
-    Outcome outcome = Fail(fault);
-    outcome.block = fault_block;
-    return outcome;
-  }
+  if (!fault.empty()) return FailWithBlock(fault, fault_block);
   return Pass();
 }
 
@@ -219,8 +223,10 @@ Outcome CheckStateFuzz(const CheckContext& context) {
   std::mt19937_64 random = RandomFor(context, "state-fuzz");
   // The module's own lines, after flights that give them values.
   std::string fault;
-  const std::vector<std::vector<std::string>> own = OwnBlocks(*harness, context, random, fault);
-  if (!fault.empty()) return Fail(fault);
+  std::vector<std::string> fault_block;
+  const std::vector<std::vector<std::string>> own =
+      OwnBlocks(*harness, context, random, fault, fault_block);
+  if (!fault.empty()) return FailWithBlock(fault, fault_block);
   const int blocks = context.Scaled(2000);
   for (int attempt = 0; attempt < blocks; ++attempt) {
     const std::vector<std::string> block = HostileBlock(own[random() % own.size()], random);

@@ -56,6 +56,14 @@ const KeyName* Find(const Table& table, std::string name) {
 }
 
 template <typename Table>
+std::string_view NameIn(const Table& table, int code) {
+  for (const KeyName& key : table) {
+    if (key.code == code) return key.name;
+  }
+  return {};
+}
+
+template <typename Table>
 std::vector<std::string_view> Names(const Table& table) {
   std::vector<std::string_view> names;
   for (const KeyName& key : table) names.push_back(key.name);
@@ -177,6 +185,11 @@ void CheckRunLength(const std::vector<TimelineEvent>& events) {
 std::vector<std::string_view> KeyNames() { return Names(kKeys); }
 
 std::vector<std::string_view> ModifierNames() { return Names(kModifiers); }
+
+std::string_view NameOfKey(int code) {
+  const std::string_view key = NameIn(kKeys, code);
+  return key.empty() ? NameIn(kModifiers, code) : key;
+}
 
 std::vector<TimelineEvent> ReadTimelineFile(const std::string& path) {
   std::ifstream file(path);

@@ -57,6 +57,8 @@ void CheckRunLength(const std::vector<TimelineEvent>& events);
 // The key names and modifier names that key events know, in capitals.
 std::vector<std::string_view> KeyNames();
 std::vector<std::string_view> ModifierNames();
+// The name of a key or modifier code, or empty for a code without one.
+std::string_view NameOfKey(int code);
 
 // A HUD size "WxH" with positive width and height; false when malformed.
 bool ParseHudSize(const std::string& text, int& width, int& height);

@@ -32,13 +32,6 @@ void Frame(const std::vector<VesselObject*>& vessels) {
   DrawHud(*vessels.front(), kHudWidth, kHudHeight, 1, sketchpad);
 }
 
-// The names of the modifiers held, for a message.
-std::string HeldText(const std::vector<int>& held) {
-  std::string text;
-  for (int key : held) text += (text.empty() ? "" : "+") + std::to_string(key);
-  return text.empty() ? "no modifier" : "modifiers " + text;
-}
-
 }  // namespace
 
 Outcome CheckKeys(const CheckContext& context) {
@@ -68,12 +61,12 @@ Outcome CheckKeys(const CheckContext& context) {
         const std::int64_t live = Heap().Live();
         const std::array<int, 2> answers = Harness::PressKey(*vessel, key, modifiers);
         if (round > 0 && first_keeper.empty() && Heap().Live() > live) {
-          first_keeper = "key " + std::to_string(key) + " with " + HeldText(modifiers);
+          first_keeper = KeyText(key, "pressed", modifiers).text;
         }
         for (size_t index = 0; index < answers.size(); ++index) {
           if (answers[index] != 0 && answers[index] != 1) {
-            return Fail("key " + std::to_string(key) + (index == 0 ? " down" : " up") + " with " +
-                        HeldText(modifiers) + " answered " + std::to_string(answers[index]));
+            return Fail(std::string(KeyText(key, index == 0 ? "down" : "up", modifiers).text) +
+                        " answered " + std::to_string(answers[index]));
           }
         }
       }

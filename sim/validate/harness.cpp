@@ -7,6 +7,7 @@
 
 #include "core/scenario.h"
 #include "host/vessel.h"
+#include "run/timeline.h"
 #include "validate/module_call.h"
 
 namespace validate {
@@ -186,16 +187,11 @@ std::array<int, 2> Harness::PressKey(const VesselObject& vessel, int key,
   for (int modifier : held) keyboard[modifier] = static_cast<char>(OAPI_KEYSTATE_HELD);
   keyboard[key] = static_cast<char>(OAPI_KEYSTATE_HELD);
   VESSEL3& callbacks = sim::Callbacks(vessel);
-  char modifiers[64] = "no modifier";
-  for (size_t index = 0, used = 0; index < held.size() && used < sizeof modifiers; ++index) {
-    used += static_cast<size_t>(std::snprintf(modifiers + used, sizeof modifiers - used, "%s%d",
-                                              index == 0 ? "modifiers " : "+", held[index]));
-  }
-  BeginCall("clbkKeyEvent (key %d down, %s)", key, modifiers);
+  BeginCall("clbkKeyEvent (%s)", KeyText(key, "down", held).text);
   const int pressed = callbacks.clbkKeyEvent(key, true, keyboard.data());
   EndCall();
   keyboard[key] = 0;
-  BeginCall("clbkKeyEvent (key %d up, %s)", key, modifiers);
+  BeginCall("clbkKeyEvent (%s)", KeyText(key, "up", held).text);
   const int released = callbacks.clbkKeyEvent(key, false, keyboard.data());
   EndCall();
   return {pressed, released};
@@ -310,6 +306,21 @@ std::vector<int> HeldModifiers(unsigned combination) {
     if ((combination & (1U << bit)) != 0) held.push_back(kModifierKeys[bit]);
   }
   return held;
+}
+
+KeyText::KeyText(int key, const char* action, const std::vector<int>& held) {
+  const std::string_view name = sim::NameOfKey(key);
+  int used = name.empty() ? std::snprintf(text, sizeof text, "key %d %s, ", key, action)
+                          : std::snprintf(text, sizeof text, "key %d (%.*s) %s, ", key,
+                                          static_cast<int>(name.size()), name.data(), action);
+  for (size_t index = 0; index < held.size(); ++index) {
+    const std::string_view modifier = sim::NameOfKey(held[index]);
+    used +=
+        std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "%s%.*s",
+                      index == 0 ? "" : "+", static_cast<int>(modifier.size()), modifier.data());
+  }
+  std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "%s",
+                held.empty() ? "no modifier held" : " held");
 }
 
 std::mt19937_64 RandomFor(const CheckContext& context, std::string_view check) {

@@ -165,6 +165,13 @@ inline constexpr std::array<int, 6> kModifierKeys = {OAPI_KEY_LSHIFT,   OAPI_KEY
                                                      OAPI_KEY_LALT,     OAPI_KEY_RALT};
 // The keys held for a combination of modifiers.
 std::vector<int> HeldModifiers(unsigned combination);
+// A key event as messages name it: "key 38 (L) down, CTRL held", "key 200
+// up, no modifier held". Made in a buffer of its own, so that describing a
+// call into the module allocates nothing the heap checks would count.
+struct KeyText {
+  KeyText(int key, const char* action, const std::vector<int>& held);
+  char text[96] = {};
+};
 
 // The random inputs of a check, from the run's seed and the check's name, so
 // that each check draws the same inputs whichever others run.

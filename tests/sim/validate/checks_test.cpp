@@ -103,8 +103,8 @@ TEST_F(ValidateRun, AKeyThatAllocatesAndFreesFailsOnlyAboveTheDefaultLevel) {
   EXPECT_TRUE(std::regex_search(
       above.out, std::regex("^FAIL keys: [0-9]+ allocation\\(s\\) of the host's heap in key "
                             "events, each freed again \\(above level 5, a key event allocates "
-                            "nothing\\), the first in clbkKeyEvent \\(key 48 down, no "
-                            "modifier\\) \\(seed 1\\)\n")))
+                            "nothing\\), the first in clbkKeyEvent \\(key 48 \\(B\\) down, "
+                            "no modifier held\\) \\(seed 1\\)\n")))
       << above.out;
 }
 
@@ -141,7 +141,7 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
       {"beacon_hostile_line", "state-fuzz",
        "(crashed \\(SIG(SEGV, Segmentation fault|ABRT, Aborted)\\)|ended with exit status "
        "[1-9][0-9]* without a result)"},
-      {"beacon_key_answer", "keys", "key 48 down with modifiers .*29.* answered 2"},
+      {"beacon_key_answer", "keys", "key 48 \\(B\\) down, .*CTRL.* held answered 2"},
       {"beacon_step_allocation", "steady-frames",
        "[0-9]+ allocation\\(s\\) of the host's heap in "
        "[0-9]+ frames \\(stretch 1 of 3\\), the first in clbkStepBegin"},
@@ -157,7 +157,7 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
       // validator built with AddressSanitizer) and an over-aligned new's.
       {"beacon_malloc_key_leak", "keys",
        "[0-9]+ allocation\\(s\\) of the host's heap left by key events in 1 round\\(s\\) after "
-       "the first, the first by key 48 with no modifier"},
+       "the first, the first by key 48 \\(B\\) pressed, no modifier held"},
       {"beacon_malloc_step", "steady-frames",
        "[0-9]+ allocation\\(s\\) of the host's heap in [0-9]+ frames \\(stretch 1 of 3\\), the "
        "first in clbkStepBegin"},
@@ -182,7 +182,7 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
        "first in clbkConsumeDirectKey \\(no key held\\)"},
       // The caller's floating-point state is looked at after every call.
       {"beacon_key_control_word", "keys",
-       "clbkKeyEvent \\(key 48 down, modifiers 29\\) left SSE control 0x1F80, x87 control "
+       "clbkKeyEvent \\(key 48 \\(B\\) down, CTRL held\\) left SSE control 0x1F80, x87 control "
        "0x003F to a caller of SSE control 0x1F80, x87 control 0x033F"},
       // What a module throws, and where a crash happened, are named.
       {"beacon_throws", "state-fuzz",

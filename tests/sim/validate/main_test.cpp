@@ -164,9 +164,10 @@ TEST_F(ValidateRun, ACheckThatHangsFailsAtItsTimeAlone) {
     EXPECT_EQ(result.status, 1);
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 3U) << result.out;
-    EXPECT_EQ(lines[0],
-              "FAIL keys: did not end within 3 s, in clbkKeyEvent (key 48 down, no modifier) "
-              "(seed 3)");
+    EXPECT_EQ(
+        lines[0],
+        "FAIL keys: did not end within 3 s, in clbkKeyEvent (key 48 (B) down, no modifier held) "
+        "(seed 3)");
     EXPECT_EQ(lines[1].rfind("PASS hud (", 0), 0U) << lines[1];
     EXPECT_EQ(lines[2], "1 passed, 1 failed, 0 skipped");
   }

@@ -22,6 +22,13 @@ constexpr bool kCountsTheCLibrary = false;
 constexpr bool kCountsTheCLibrary = true;
 #endif
 
+// How a check whose module wrote where it must not ends: by the signal, or,
+// in a sanitized build, by the sanitizer's report, then an exit or an abort
+// as its options say.
+constexpr char kCrashed[] =
+    "(crashed \\(SIGSEGV, Segmentation fault\\)|crashed \\(SIGABRT, Aborted\\)|ended with "
+    "exit status [1-9][0-9]* without a result)";
+
 // The check's line in the output, or "".
 std::string LineOf(const std::string& out, const std::string& check) {
   const std::regex line("(^|\n)((PASS|FAIL|SKIP) " + check + "[ :][^\n]*)");
@@ -120,7 +127,7 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
   const struct {
     const char* variant;
     const char* check;
-    const char* failure;  // a pattern of the check's line after "FAIL check: "
+    std::string failure;  // a pattern of the check's line after "FAIL check: "
   } cases[] = {
       {"beacon_extra_export", "exports",
        "exports 1 name\\(s\\) the simulator never looks up, "
@@ -171,12 +178,11 @@ TEST_F(ValidateRun, EachCheckFindsItsFaultAndTheOthersAreStillReported) {
       {"beacon_save_abort_after_seven", "state-round-trip",
        "crashed \\(SIGABRT, Aborted\\), in clbkSaveState, key B pressed 7 times in a row"},
       {"beacon_optional_line", "state-fuzz",
-       "(crashed \\(SIGSEGV, Segmentation fault\\)|ended with exit status [1-9][0-9]* without a "
-       "result), in clbkLoadState \\(a block of [0-9]+ lines\\), block [0-9]+ of 2000"},
+       std::string(kCrashed) +
+           ", in clbkLoadState \\(a block of [0-9]+ lines\\), block [0-9]+ of 2000"},
       // Every callback is called as the simulator calls it.
       {"beacon_post_creation_crash", "load-unload",
-       "(crashed \\(SIGSEGV, Segmentation fault\\)|ended with exit status [1-9][0-9]* without a "
-       "result), in clbkPostCreation"},
+       std::string(kCrashed) + ", in clbkPostCreation"},
       {"beacon_direct_key_leak", "steady-frames",
        "[0-9]+ allocation\\(s\\) of the host's heap in [0-9]+ frames \\(stretch 1 of 3\\), the "
        "first in clbkConsumeDirectKey \\(no key held\\)"},

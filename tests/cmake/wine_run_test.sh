@@ -5,9 +5,8 @@
 # output, after two attempts. Usage: wine_run_test.sh WINE_RUN
 set -euo pipefail
 run=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source=tests/support/script_checks.sh
+source "$(dirname "$0")/../support/script_checks.sh"
 
 # check NAME EXPECTED_STATUS EXPECTED_TEXT FAILING_BOOTS: a stand-in wine
 # whose first FAILING_BOOTS "wineboot --init" calls fail as wine's does;
@@ -33,16 +32,10 @@ SCRIPT
   local status=0 output
   output=$("$run" --start "$bin/wine64" "$work/$name/prefix" 2>&1) || status=$?
   output+=$(cat "$work/$name/prefix.log")
-  if [ "$status" -ne "$expected" ] || ! grep -qF "$text" <<<"$output"; then
-    echo "FAIL $name: exit $status, expected $expected and \"$text\"; it printed and logged:"
-    echo "$output"
-    failures=$((failures + 1))
-  else
-    echo "ok $name"
-  fi
+  expect "$name" "$expected" "$text" "$status" "$output"
 }
 
 check boots_at_once 0 "" 0
 check boots_the_second_time 0 "wineboot --init failed (attempt 1 of 2)" 1
 check never_boots 1 "wineboot --init failed twice; wine's output" 2
-[ "$failures" -eq 0 ]
+finish

@@ -5,9 +5,8 @@
 # and a slow unit beside a crash fail. Usage: run_test.sh FUZZ_RUN
 set -euo pipefail
 run=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source=tests/support/script_checks.sh
+source "$(dirname "$0")/../support/script_checks.sh"
 
 # check NAME EXPECTED_STATUS EXPECTED_TEXT KIND...: a tree whose timeline
 # fuzzer writes an input of each kind; fuzz/run must end with the status and
@@ -28,16 +27,10 @@ check() {
   chmod +x "$build/fuzzers/timeline_fuzzer"
   local status=0 output
   output=$(FUZZ_BUILD=$build "$run" 1 timeline 2>&1) || status=$?
-  if [ "$status" -ne "$expected" ] || ! grep -qF "$text" <<<"$output"; then
-    echo "FAIL $name: exit $status, expected $expected and \"$text\"; it printed:"
-    echo "$output"
-    failures=$((failures + 1))
-  else
-    echo "ok $name"
-  fi
+  expect "$name" "$expected" "$text" "$status" "$output"
 }
 
 check slow_unit 0 "timeline: 1 slow input(s), no finding" slow-unit
 check crash 1 "timeline: FINDING after 7591090 executions (exit 1)" crash
 check slow_and_crash 1 "timeline: FINDING" slow-unit crash
-[ "$failures" -eq 0 ]
+finish
